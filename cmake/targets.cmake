@@ -1,0 +1,67 @@
+# The libraries glob their folders, so adding a source file needs no edit here.
+# Component types register themselves from static initialisers, so the libraries are linked
+# whole into every executable (skyhook_link_whole) or the linker would drop those objects.
+set(SKYHOOK_SRC ${PROJECT_SOURCE_DIR}/src)
+
+function(skyhook_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+file(GLOB SKYHOOK_PLATFORM_SOURCES CONFIGURE_DEPENDS ${SKYHOOK_SRC}/platform/*/*.cpp)
+list(FILTER SKYHOOK_PLATFORM_SOURCES EXCLUDE REGEX "/platform/render/")
+add_library(skyhook_platform STATIC ${SKYHOOK_PLATFORM_SOURCES})
+target_include_directories(skyhook_platform PUBLIC ${SKYHOOK_SRC})
+target_compile_definitions(skyhook_platform PUBLIC
+  SKYHOOK_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" SKYHOOK_VERSION="${PROJECT_VERSION}"
+  GLM_FORCE_DEPTH_ZERO_TO_ONE=0)
+target_link_libraries(skyhook_platform PUBLIC glm::glm nlohmann_json::nlohmann_json
+  PkgConfig::BULLET RecastNavigation::DetourCrowd RecastNavigation::Recast PkgConfig::STB)
+
+file(GLOB SKYHOOK_RENDER_SOURCES CONFIGURE_DEPENDS ${SKYHOOK_SRC}/platform/render/*.cpp)
+if(SKYHOOK_RENDER_SOURCES)
+  add_library(skyhook_render STATIC ${SKYHOOK_RENDER_SOURCES})
+  target_link_libraries(skyhook_render PUBLIC skyhook_platform SDL2::SDL2 PkgConfig::EPOXY
+    imgui_backends)
+endif()
+
+file(GLOB_RECURSE SKYHOOK_AI_SOURCES CONFIGURE_DEPENDS ${SKYHOOK_SRC}/ai/*.cpp)
+if(SKYHOOK_AI_SOURCES)
+  add_library(skyhook_ai STATIC ${SKYHOOK_AI_SOURCES})
+  target_link_libraries(skyhook_ai PUBLIC skyhook_platform)
+endif()
+
+set(SKYHOOK_GAME_SOURCES)
+foreach(dir flow player combat services ui)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${SKYHOOK_SRC}/${dir}/*.cpp)
+  list(APPEND SKYHOOK_GAME_SOURCES ${dir_sources})
+endforeach()
+if(SKYHOOK_GAME_SOURCES)
+  add_library(skyhook_game STATIC ${SKYHOOK_GAME_SOURCES})
+  target_link_libraries(skyhook_game PUBLIC skyhook_platform)
+  if(TARGET skyhook_ai)
+    target_link_libraries(skyhook_game PUBLIC skyhook_ai)
+  endif()
+endif()
+
+# Every library of ours that exists, in dependency order (highest first).
+set(SKYHOOK_LIBS)
+foreach(lib skyhook_game skyhook_ai skyhook_render skyhook_platform)
+  if(TARGET ${lib})
+    list(APPEND SKYHOOK_LIBS ${lib})
+  endif()
+endforeach()
+
+file(GLOB SKYHOOK_APP_SOURCES CONFIGURE_DEPENDS ${SKYHOOK_SRC}/app/*.cpp)
+list(FILTER SKYHOOK_APP_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+if(SKYHOOK_APP_SOURCES)
+  add_library(skyhook_app STATIC ${SKYHOOK_APP_SOURCES})
+  foreach(lib ${SKYHOOK_LIBS})
+    target_link_libraries(skyhook_app PUBLIC ${lib})
+  endforeach()
+  list(PREPEND SKYHOOK_LIBS skyhook_app)
+endif()
+
+add_executable(skyhook ${SKYHOOK_SRC}/app/main.cpp)
+skyhook_link_whole(skyhook ${SKYHOOK_LIBS})

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::printf("skyhook %s\n", SKYHOOK_VERSION);
+    return 0;
+}

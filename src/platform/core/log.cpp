@@ -1,0 +1,55 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+
+namespace sky {
+namespace {
+
+struct LogState {
+    LogLevel level = LogLevel::Info;
+    Log::Sink sink;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& state = State();
+    if (level < state.level) {
+        return;
+    }
+    if (state.sink) {
+        state.sink(level, message);
+        return;
+    }
+    std::fprintf(stderr, "skyhook %s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                 message.data());
+}
+
+void Log::SetLevel(LogLevel level) { State().level = level; }
+
+Log::Sink Log::SetSink(Sink sink) {
+    Sink previous = std::move(State().sink);
+    State().sink = std::move(sink);
+    return previous;
+}
+
+}  // namespace sky
