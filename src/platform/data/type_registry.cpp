@@ -1,0 +1,151 @@
+#include "platform/data/type_registry.h"
+
+#include "platform/core/vector_math.h"
+#include "platform/scene/world.h"
+
+namespace sky {
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const TypeInfo* type = this; type != nullptr; type = type->base()) {
+        for (const auto& field : type->fields) {
+            if (field->name() == fieldName) {
+                return field.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+const OpInfo* TypeInfo::FindOp(std::string_view opName) const {
+    for (const TypeInfo* type = this; type != nullptr; type = type->base()) {
+        for (const auto& op : type->ops) {
+            if (op.name == opName) {
+                return &op;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* type = this; type != nullptr; type = type->base()) {
+        if (type == &other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<Component> TypeInfo::Create() const {
+    if (create == nullptr) {
+        throw InvalidCastError("type " + name + " is abstract and cannot be created");
+    }
+    return create();
+}
+
+void TypeInfo::CopyFields(const Component& source, Component& destination) const {
+    if (const TypeInfo* parent = base()) {
+        parent->CopyFields(source, destination);
+    }
+    const void* from = castConst(&source);
+    void* to = cast(&destination);
+    for (const auto& field : fields) {
+        field->Copy(from, to);
+    }
+}
+
+void TypeInfo::RemapFields(Component& component, const RemapTable& table) const {
+    if (const TypeInfo* parent = base()) {
+        parent->RemapFields(component, table);
+    }
+    void* owner = cast(&component);
+    for (const auto& field : fields) {
+        field->Remap(owner, table);
+    }
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    for (const auto& type : types_) {
+        if (type->name == name) {
+            return type.get();
+        }
+    }
+    return nullptr;
+}
+
+TypeInfo& TypeRegistry::Add(std::string name) {
+    if (Find(name) != nullptr) {
+        throw DuplicateKeyError("component type " + name);
+    }
+    types_.push_back(std::make_unique<TypeInfo>());
+    types_.back()->name = std::move(name);
+    return *types_.back();
+}
+
+namespace {
+
+Component* FindLiveComponent(const GameObject& object, const TypeInfo& type) {
+    if (!object.activeSelf()) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component& component = object.component(i);
+        if (component.type() != nullptr && component.type()->IsA(type)) {
+            return &component;
+        }
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        if (Component* found = FindLiveComponent(object.child(i), type)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InvokeByName(World& world, std::string_view qualifiedName, const std::vector<OpArg>& args) {
+    const std::size_t dot = qualifiedName.find('.');
+    if (dot == std::string_view::npos) {
+        throw MissingKeyError("operation " + std::string(qualifiedName) + " (expected Type.Name)");
+    }
+    const std::string_view typeName = qualifiedName.substr(0, dot);
+    const std::string_view opName = qualifiedName.substr(dot + 1);
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (type == nullptr) {
+        throw MissingKeyError("component type " + std::string(typeName));
+    }
+    const OpInfo* op = type->FindOp(opName);
+    if (op == nullptr) {
+        throw MissingKeyError("operation " + std::string(qualifiedName));
+    }
+    Component* self = nullptr;
+    if (!op->isStatic) {
+        for (std::size_t i = 0; i < world.rootCount() && self == nullptr; ++i) {
+            self = FindLiveComponent(world.root(i), *type);
+        }
+        if (self == nullptr) {
+            throw MissingReferenceError("no active " + std::string(typeName) + " for " +
+                                        std::string(qualifiedName));
+        }
+    }
+    op->invoke(self, args);
+}
+
+void FieldTraits<Quaternion>::Read(const nlohmann::json& value, Quaternion& out,
+                                   ReadContext& context) {
+    Vector3 degrees{0.0f};
+    FieldTraits<Vector3>::Read(value, degrees, context);
+    out = mathf::Euler(degrees);
+}
+
+nlohmann::json FieldTraits<Quaternion>::Write(const Quaternion& value) {
+    return FieldTraits<Vector3>::Write(mathf::EulerAngles(value));
+}
+
+}  // namespace sky

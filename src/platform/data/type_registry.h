@@ -1,0 +1,220 @@
+#pragma once
+// The reflection registry: every component type declares its name (the class name the game
+// uses), its base, its authored fields and its invokable operations, in one plain declaration
+// list next to its code:
+//
+//   const auto kDeclared = DeclareType<LevelLoader, Behaviour>("LevelLoader")
+//       .Field("levels", &LevelLoader::levels)
+//       .Op("NextLevel", &LevelLoader::NextLevel);
+//
+// Instantiate copies authored fields through it; the data layer reads them from JSON; inspector
+// events, button wiring and input scripts call operations by name.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/field_traits.h"
+#include "platform/scene/game_object.h"
+
+namespace sky {
+
+class FieldInfo {
+public:
+    FieldInfo(std::string name, FieldKind kind) : name_(std::move(name)), kind_(kind) {}
+    virtual ~FieldInfo() = default;
+    const std::string& name() const { return name_; }
+    FieldKind kind() const { return kind_; }
+
+    // owner points at the declaring type (the registry casts components for the caller).
+    virtual void Copy(const void* source, void* destination) const = 0;
+    virtual void Remap(void* owner, const RemapTable& table) const = 0;
+    virtual void Read(void* owner, const nlohmann::json& value, ReadContext& context) const = 0;
+    virtual nlohmann::json Write(const void* owner) const = 0;
+
+private:
+    std::string name_;
+    FieldKind kind_;
+};
+
+template <class Owner, class T>
+class MemberField final : public FieldInfo {
+public:
+    MemberField(std::string name, T Owner::*member)
+        : FieldInfo(std::move(name), FieldTraits<T>::kKind), member_(member) {}
+    void Copy(const void* source, void* destination) const override {
+        static_cast<Owner*>(destination)->*member_ = static_cast<const Owner*>(source)->*member_;
+    }
+    void Remap(void* owner, const RemapTable& table) const override {
+        FieldTraits<T>::Remap(static_cast<Owner*>(owner)->*member_, table);
+    }
+    void Read(void* owner, const nlohmann::json& value, ReadContext& context) const override {
+        FieldTraits<T>::Read(value, static_cast<Owner*>(owner)->*member_, context);
+    }
+    nlohmann::json Write(const void* owner) const override {
+        return FieldTraits<T>::Write(static_cast<const Owner*>(owner)->*member_);
+    }
+
+private:
+    T Owner::*member_;
+};
+
+// An argument of an operation: a JSON value, or an object when the caller passes one (an
+// inspector event handing a button its own rect transform).
+struct OpArg {
+    nlohmann::json value;
+    Object* object = nullptr;
+};
+
+struct OpInfo {
+    std::string name;
+    bool isStatic = false;
+    std::size_t arity = 0;
+    std::function<void(Component* self, const std::vector<OpArg>& args)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* (*baseOf)() = nullptr;
+    std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract types
+    void* (*cast)(Component*) = nullptr;
+    const void* (*castConst)(const Component*) = nullptr;
+    std::uint32_t hookMask = 0;
+    std::vector<std::unique_ptr<FieldInfo>> fields;
+    std::vector<OpInfo> ops;
+
+    const TypeInfo* base() const { return baseOf != nullptr ? baseOf() : nullptr; }
+    // Field and operation lookups search the base types too.
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const OpInfo* FindOp(std::string_view opName) const;
+    bool IsA(const TypeInfo& other) const;
+    // A new component of this type, its hook mask and type set.
+    std::unique_ptr<Component> Create() const;
+    // Copies every authored field, base types first.
+    void CopyFields(const Component& source, Component& destination) const;
+    void RemapFields(Component& component, const RemapTable& table) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+    const TypeInfo* Find(std::string_view name) const;
+    TypeInfo& Add(std::string name);
+    const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+template <class T>
+const TypeInfo* TypeOf() {
+    return TypeSlot<T>::info;
+}
+
+// Invokes an operation by "Type.Operation" on the first component of that type on an active
+// object (static operations need none). Throws MissingKeyError for unknown names and
+// MissingReferenceError when no such component is live.
+void InvokeByName(World& world, std::string_view qualifiedName, const std::vector<OpArg>& args);
+
+namespace detail {
+
+template <class T>
+T ConvertArg(const OpArg& arg) {
+    using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+    if constexpr (std::is_pointer_v<Plain>) {
+        using Pointee = std::remove_pointer_t<Plain>;
+        if (arg.object == nullptr) {
+            return nullptr;
+        }
+        auto* typed = dynamic_cast<Pointee*>(arg.object);
+        if (typed == nullptr) {
+            throw InvalidCastError("argument is not of the expected type");
+        }
+        return typed;
+    } else if constexpr (IsRef<Plain>::value) {
+        using Pointee = typename IsRef<Plain>::Target;
+        return Plain(ConvertArg<Pointee*>(arg));
+    } else {
+        Plain value{};
+        ArgReadContext context;
+        FieldTraits<Plain>::Read(arg.value, value, context);
+        return value;
+    }
+}
+
+template <class... Params, std::size_t... I>
+auto ConvertArgs(const std::vector<OpArg>& args, std::index_sequence<I...>) {
+    if (args.size() < sizeof...(Params)) {
+        throw OutOfRangeError("args: expected " + std::to_string(sizeof...(Params)) +
+                              " argument(s)");
+    }
+    return std::tuple<std::remove_cv_t<std::remove_reference_t<Params>>...>(
+        ConvertArg<Params>(args[I])...);
+}
+
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
+
+    template <class F>
+    TypeBuilder& Field(std::string name, F T::*member) {
+        info_->fields.push_back(std::make_unique<MemberField<T, F>>(std::move(name), member));
+        return *this;
+    }
+
+    template <class R, class... Params>
+    TypeBuilder& Op(std::string name, R (T::*method)(Params...)) {
+        OpInfo op{std::move(name), false, sizeof...(Params), {}};
+        op.invoke = [method](Component* self, const std::vector<OpArg>& args) {
+            auto converted = detail::ConvertArgs<Params...>(args, std::index_sequence_for<Params...>{});
+            T* typed = dynamic_cast<T*>(self);
+            if (typed == nullptr) {
+                throw InvalidCastError("operation called on a component of another type");
+            }
+            std::apply([&](auto&&... values) { (typed->*method)(values...); }, converted);
+        };
+        info_->ops.push_back(std::move(op));
+        return *this;
+    }
+
+    template <class R, class... Params>
+    TypeBuilder& StaticOp(std::string name, R (*function)(Params...)) {
+        OpInfo op{std::move(name), true, sizeof...(Params), {}};
+        op.invoke = [function](Component*, const std::vector<OpArg>& args) {
+            auto converted = detail::ConvertArgs<Params...>(args, std::index_sequence_for<Params...>{});
+            std::apply([&](auto&&... values) { function(values...); }, converted);
+        };
+        info_->ops.push_back(std::move(op));
+        return *this;
+    }
+
+private:
+    TypeInfo* info_;
+};
+
+// Declares a component type. Abstract types get no factory.
+template <class T, class Base = Component>
+TypeBuilder<T> DeclareType(std::string name) {
+    TypeInfo& info = TypeRegistry::Get().Add(std::move(name));
+    if constexpr (!std::is_same_v<Base, Component>) {
+        info.baseOf = [] { return TypeSlot<Base>::info; };
+    }
+    if constexpr (!std::is_abstract_v<T>) {
+        info.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    }
+    info.cast = [](Component* component) -> void* { return static_cast<T*>(component); };
+    info.castConst = [](const Component* component) -> const void* {
+        return static_cast<const T*>(component);
+    };
+    info.hookMask = HookMaskOf<T>();
+    TypeSlot<T>::info = &info;
+    return TypeBuilder<T>(info);
+}
+
+}  // namespace sky

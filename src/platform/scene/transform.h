@@ -1,0 +1,63 @@
+#pragma once
+// Transform: the pose of a scene object relative to its parent. World values are worked out
+// from the parent chain on demand, so a change anywhere up the chain is seen at once.
+#include <string>
+
+#include "platform/core/types.h"
+#include "platform/scene/component.h"
+
+namespace sky {
+
+class Transform final : public Component {
+public:
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& rotation);
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    // World scale as the product of the scales up the chain (rotation and skew ignored).
+    Vector3 lossyScale() const;
+
+    // Euler angles in degrees, each 0..360; applied Z, then X, then Y.
+    Vector3 eulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    Vector3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+
+    Vector3 right() const;
+    Vector3 up() const;
+    Vector3 forward() const;
+    // Turns the object so that forward points at the target (world up by default).
+    void LookAt(const Vector3& target, const Vector3& worldUp = kVectorUp);
+    void Translate(const Vector3& offset, bool inWorldSpace = false);
+
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    Vector3 TransformDirection(const Vector3& direction) const;
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const;
+
+    // Hierarchy, over the objects' tree.
+    Transform* parent() const;
+    // Moves the object under a new parent (null: to the root of its world), keeping its world
+    // pose when worldPositionStays is set, else its local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const;
+    Transform& GetChild(std::size_t index) const;
+    Transform* Find(const std::string& path) const;
+    Transform& root();
+
+private:
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale_{1.0f};
+};
+
+}  // namespace sky
