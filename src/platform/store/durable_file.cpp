@@ -1,0 +1,172 @@
+#include "platform/store/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+namespace sky {
+namespace {
+
+std::string Describe(const char* step, const std::filesystem::path& path, int error) {
+    return std::string(step) + " " + path.string() + ": " +
+           std::error_code(error, std::generic_category()).message();
+}
+
+// Closes a descriptor on every path out of a function; close errors matter only where the
+// caller checks them itself through Release.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+    std::filesystem::path directory = file.parent_path();
+    return directory.empty() ? std::filesystem::path(".") : directory;
+}
+
+// A rename is durable only once the directory entry itself reaches the disk.
+FileResult SyncDirectory(const std::filesystem::path& directory) {
+    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return {false, Describe("cannot open directory", directory, errno)};
+    }
+    if (::fsync(fd.get()) != 0) {
+        return {false, Describe("cannot sync directory", directory, errno)};
+    }
+    return {};
+}
+
+FileResult WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return {false, Describe("cannot write", path, errno)};
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return {};
+}
+
+FileResult WriteAndSync(const std::filesystem::path& temporary, std::string_view bytes) {
+    FileDescriptor fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (fd.get() < 0) {
+        return {false, Describe("cannot create", temporary, errno)};
+    }
+    FileResult result = WriteAll(fd.get(), bytes, temporary);
+    if (!result.ok) {
+        return result;
+    }
+    if (::fsync(fd.get()) != 0) {
+        return {false, Describe("cannot sync", temporary, errno)};
+    }
+    // Some file systems report a failed write-back only at close.
+    if (::close(fd.Release()) != 0) {
+        return {false, Describe("cannot close", temporary, errno)};
+    }
+    return {};
+}
+
+}  // namespace
+
+FileRead ReadWholeFile(const std::filesystem::path& file) {
+    FileRead result;
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) {
+            result.missing = true;
+            return result;
+        }
+        result.ok = false;
+        result.error = Describe("cannot open", file, errno);
+        return result;
+    }
+    char buffer[4096];
+    for (;;) {
+        ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        if (count == 0) {
+            return result;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            result.ok = false;
+            result.error = Describe("cannot read", file, errno);
+            return result;
+        }
+        result.bytes.append(buffer, static_cast<size_t>(count));
+    }
+}
+
+FileResult WriteFileDurably(const std::filesystem::path& file, std::string_view bytes) {
+    // A fixed temporary name: a write cut short by a crash leaves at most one stray file, which
+    // the next write truncates and reuses.
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    FileResult result = WriteAndSync(temporary, bytes);
+    if (result.ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        result = {false, Describe("cannot replace", file, errno)};
+    }
+    if (!result.ok) {
+        ::unlink(temporary.c_str());
+        return result;
+    }
+    return SyncDirectory(DirectoryOf(file));
+}
+
+MoveAsideResult MoveAside(const std::filesystem::path& file, std::string_view suffix) {
+    // link() fails when the target exists, so an earlier aside file is never replaced. Where
+    // hard links are not possible (a directory in the file's place, some file systems), fall
+    // back to a rename after checking that the name is free.
+    constexpr int kMaximumAttempts = 100000;
+    for (int n = 1; n <= kMaximumAttempts; ++n) {
+        std::filesystem::path candidate = file;
+        candidate += std::string(suffix) + std::to_string(n);
+        if (::link(file.c_str(), candidate.c_str()) == 0) {
+            if (::unlink(file.c_str()) != 0) {
+                int error = errno;
+                ::unlink(candidate.c_str());
+                return {{false, Describe("cannot remove", file, error)}, {}};
+            }
+        } else if (errno == EEXIST) {
+            continue;
+        } else {
+            struct stat existing;
+            if (::lstat(candidate.c_str(), &existing) == 0) {
+                continue;
+            }
+            if (::rename(file.c_str(), candidate.c_str()) != 0) {
+                return {{false, Describe("cannot move aside", file, errno)}, {}};
+            }
+        }
+        // The move has happened; if its directory entry is lost to a power cut, the file simply
+        // comes back under its old name and is set aside again.
+        SyncDirectory(DirectoryOf(file));
+        MoveAsideResult result;
+        result.movedTo = candidate;
+        return result;
+    }
+    return {{false, "no free name to move " + file.string() + " aside"}, {}};
+}
+
+}  // namespace sky
