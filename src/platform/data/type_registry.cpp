@@ -40,7 +40,10 @@ std::unique_ptr<Component> TypeInfo::Create() const {
     if (create == nullptr) {
         throw InvalidCastError("type " + name + " is abstract and cannot be created");
     }
-    return create();
+    std::unique_ptr<Component> component = create();
+    component->type_ = this;
+    component->hookMask_ = hookMask;
+    return component;
 }
 
 void TypeInfo::CopyFields(const Component& source, Component& destination) const {

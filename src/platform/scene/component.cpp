@@ -7,7 +7,7 @@ namespace sky {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
-World* Component::world() const { return gameObject_->world(); }
+World* Component::world() const { return gameObject_ != nullptr ? gameObject_->world() : nullptr; }
 
 const std::string& Component::name() const { return gameObject_->name(); }
 

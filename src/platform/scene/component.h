@@ -70,6 +70,7 @@ private:
     friend class GameObject;
     friend class ComponentList;
     friend class RoutineScheduler;
+    friend struct TypeInfo;
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
