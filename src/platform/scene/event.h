@@ -24,7 +24,7 @@ public:
     template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
                                                 !std::is_same_v<std::decay_t<F>, Callback>>>
     Callback(F&& closure)  // NOLINT: implicit, so that a lambda can be passed directly
-        : closure_(std::forward<F>(closure)), key_(NextClosureKey()) {}
+        : key_(NextClosureKey()), closure_(std::forward<F>(closure)) {}
 
     // A member operation of an object.
     template <auto Method, class T>
