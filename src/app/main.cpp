@@ -1,6 +1,8 @@
-#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::printf("skyhook %s\n", SKYHOOK_VERSION);
-    return 0;
+#include "app/app.h"
+
+int main(int argc, char** argv) {
+    return sky::app::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

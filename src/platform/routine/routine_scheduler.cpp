@@ -150,6 +150,9 @@ void RoutineScheduler::Resume(std::uint32_t index) {
         promise.error = nullptr;
         try {
             std::rethrow_exception(error);
+        } catch (const DataError&) {
+            Finish(index);
+            throw;
         } catch (const std::exception& caught) {
             World::ReportHookError(slot.host, "routine", caught.what());
         } catch (...) {

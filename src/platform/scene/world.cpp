@@ -17,11 +17,14 @@ World*& CurrentWorld() {
     return current;
 }
 
-// Runs one hook, reporting what it throws instead of letting it end the frame.
+// Runs one hook, reporting what it throws instead of letting it end the frame. Bad data is
+// the exception: it ends the run, so that nothing half-loaded goes on playing.
 template <class F>
 void Guarded(const Component* component, const char* hook, F&& call) {
     try {
         call();
+    } catch (const DataError&) {
+        throw;
     } catch (const std::exception& error) {
         World::ReportHookError(component, hook, error.what());
     } catch (...) {

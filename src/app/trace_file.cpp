@@ -1,0 +1,40 @@
+#include "app/trace_file.h"
+
+#include "platform/core/trace.h"
+
+namespace sky::app {
+
+TraceFile::~TraceFile() { Close(); }
+
+bool TraceFile::Open(const std::string& path) {
+    if (path == "-") {
+        file_ = stdout;
+        ownsFile_ = false;
+    } else {
+        file_ = std::fopen(path.c_str(), "w");
+        ownsFile_ = true;
+        if (file_ == nullptr) {
+            return false;
+        }
+    }
+    std::FILE* out = file_;
+    Trace::SetSink([out](const nlohmann::json& line) {
+        const std::string text = line.dump();
+        std::fprintf(out, "%s\n", text.c_str());
+    });
+    return true;
+}
+
+void TraceFile::Close() {
+    if (file_ == nullptr) {
+        return;
+    }
+    Trace::SetSink(nullptr);
+    std::fflush(file_);
+    if (ownsFile_) {
+        std::fclose(file_);
+    }
+    file_ = nullptr;
+}
+
+}  // namespace sky::app
