@@ -1,0 +1,52 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace sky::app {
+namespace {
+
+TEST(CommandLine, GoodOptionsAreRead) {
+    const ParsedOptions parsed =
+        ParseOptions({"--headless", "--frames", "120", "--seed=7", "--fixed-dt", "0.02",
+                      "--trace", "-", "--skip-logo", "--data-dir", "/tmp/x"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.frames, 120);
+    EXPECT_EQ(parsed.options.seed, 7u);
+    EXPECT_FLOAT_EQ(*parsed.options.fixedDt, 0.02f);
+    EXPECT_EQ(parsed.options.traceFile, "-");
+    EXPECT_TRUE(parsed.options.skipLogo);
+    EXPECT_EQ(parsed.options.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, BadOptionsSayWhatIsWrong) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"--headless", "--frames"}, "--frames needs a value (N)"},
+        {{"--headless", "--frames", "-3"}, "--frames needs a whole number"},
+        {{"--headless", "--frames", "12x"}, "--frames needs a whole number"},
+        {{"--headless", "--seconds", "nan"}, "--seconds needs a number"},
+        {{"--headless", "--frames", "1", "--fixed-dt", "0"}, "--fixed-dt needs a frame time"},
+        {{"--headless", "--frames", "1", "--seed", "99999999999"}, "--seed needs a whole number"},
+        {{"--headless"}, "--headless needs --frames, --seconds or --input"},
+        {{"--skip-logo=yes"}, "--skip-logo takes no value"},
+        {{"--scene", "../../etc/passwd"}, "--scene needs a scene name"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments.back());
+        const ParsedOptions parsed = ParseOptions(arguments);
+        EXPECT_EQ(parsed.error.rfind(message, 0), 0u) << parsed.error;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    const std::string help = HelpText();
+    for (const char* option : {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed",
+                               "--data-dir", "--input", "--record", "--trace", "--skip-logo",
+                               "--reset-progress", "--help", "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace sky::app

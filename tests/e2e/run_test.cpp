@@ -1,0 +1,80 @@
+// Runs the skyhook executable headless and reads what it prints and traces.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult RunSkyhook(const std::string& arguments) {
+    const std::string command = std::string(SKYHOOK_EXE) + " " + arguments + " 2>&1";
+    RunResult result{-1, {}};
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("skyhook-e2e-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(Executable, AHeadlessRunTracesItsSceneAndEnds) {
+    const auto dir = TempDir("scene");
+    const RunResult run = RunSkyhook("--headless --frames 120 --trace - --data-dir " + dir.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto line = nlohmann::json::parse(run.output.substr(0, run.output.find('\n')));
+    EXPECT_EQ(line["ev"], "scene_loaded");
+    EXPECT_EQ(line["frame"], 0);
+}
+
+TEST(Executable, BadCommandLinesExitWithTwoAndBadScriptsWithThree) {
+    const auto dir = TempDir("bad");
+    RunResult run = RunSkyhook("--frames nine");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("usage: skyhook"), std::string::npos);
+
+    std::ofstream(dir / "in.jsonl") << "{\"frame\": 1, \"pointer\": \"sideways\"}\n";
+    run = RunSkyhook("--headless --input " + (dir / "in.jsonl").string() + " --data-dir " +
+                     dir.string());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("in.jsonl: line 1: \"pointer\" must be"), std::string::npos)
+        << run.output;
+}
+
+TEST(Executable, ARecordedSessionReplaysTheSameTrace) {
+    const auto dir = TempDir("record");
+    std::ofstream(dir / "in.jsonl") << "{\"frame\": 2, \"pointer\": \"down\", \"x\": 10, \"y\": 20}\n"
+                                       "{\"frame\": 5, \"invoke\": \"Missing.Operation\"}\n"
+                                       "{\"frame\": 6, \"pointer\": \"up\"}\n";
+    const std::string common = " --headless --frames 10 --data-dir " + dir.string();
+    const RunResult first = RunSkyhook("--input " + (dir / "in.jsonl").string() + " --record " +
+                                       (dir / "rec.jsonl").string() + " --trace - " + common);
+    const RunResult replay = RunSkyhook("--input " + (dir / "rec.jsonl").string() +
+                                        " --trace - " + common);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.output, replay.output);
+    EXPECT_NE(first.output.find("\"frame\":5"), std::string::npos);
+}
+
+}  // namespace
