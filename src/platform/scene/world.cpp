@@ -32,6 +32,28 @@ void Guarded(const Component* component, const char* hook, F&& call) {
     }
 }
 
+// Calls one hook on every component of a list. Components added while the list runs wait
+// for the next pass. The hook is a template argument so that the call is a plain virtual call.
+template <void (Component::*Hook)()>
+void RunList(ComponentList& list, const char* name) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list.at(i);
+        if (component == nullptr) {
+            continue;
+        }
+        try {
+            (component->*Hook)();
+        } catch (const DataError&) {
+            throw;
+        } catch (const std::exception& error) {
+            World::ReportHookError(component, name, error.what());
+        } catch (...) {
+            World::ReportHookError(component, name, "unknown error");
+        }
+    }
+}
+
 }  // namespace
 
 World::World() : previous_(CurrentWorld()) {
@@ -363,7 +385,7 @@ void World::RunFixedSteps(float scaledDelta) {
         time.inFixedStep = true;
         time.deltaTime = step;
         time.fixedTime += step;
-        RunList(fixedList_, &Component::FixedUpdate, "FixedUpdate");
+        RunList<&Component::FixedUpdate>(fixedList_, "FixedUpdate");
         for (auto& system : systems_) {
             system->FixedStep(step);
         }
@@ -391,17 +413,6 @@ void World::RunStarts() {
     startList_.Compact();
 }
 
-void World::RunList(ComponentList& list, void (Component::*hook)(), const char* name) {
-    // Components added while the list runs wait for the next pass.
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = list.at(i);
-        if (component != nullptr) {
-            Guarded(component, name, [&] { (component->*hook)(); });
-        }
-    }
-}
-
 void World::CompactLists() {
     updateList_.Compact();
     fixedList_.Compact();
@@ -423,11 +434,11 @@ void World::Step(float realDelta) {
     time.deltaTime = scaled;
     time.time += scaled;
     RunStarts();
-    RunList(updateList_, &Component::Update, "Update");
+    RunList<&Component::Update>(updateList_, "Update");
     for (auto& system : systems_) {
         system->AfterUpdate();
     }
-    RunList(lateList_, &Component::LateUpdate, "LateUpdate");
+    RunList<&Component::LateUpdate>(lateList_, "LateUpdate");
     FlushDestroys();
     CompactLists();
     inFrame_ = false;

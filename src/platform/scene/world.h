@@ -118,7 +118,6 @@ private:
     void DestroyTree(GameObject& object);
     void RunFixedSteps(float scaledDelta);
     void RunStarts();
-    void RunList(ComponentList& list, void (Component::*hook)(), const char* name);
     void FlushDestroys();
     void CompactLists();
     void BuildScene(const std::string& name);

@@ -1,0 +1,64 @@
+// The cost of dispatching Update to 10,000 components, against a bare loop of virtual calls
+// over the same kind of objects.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "platform/data/type_registry.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+constexpr int kComponents = 10000;
+
+class Spinner : public sky::Behaviour {
+public:
+    void Update() override { angle += 1.0f; }
+    float angle = 0.0f;
+};
+const auto kSpinner = sky::DeclareType<Spinner, sky::Behaviour>("BenchSpinner");
+
+void BM_FrameDispatch(benchmark::State& state) {
+    sky::World world;
+    for (int i = 0; i < kComponents / 10; ++i) {
+        sky::GameObject* object = world.CreateGameObject("spinner");
+        for (int c = 0; c < 10; ++c) {
+            object->AddComponent<Spinner>();
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        world.Step(1.0f / 60.0f);  // Starts run and the lists settle
+    }
+    sky::bench::AllocationScope allocations;
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+    }
+    allocations.Report(state);
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_FrameDispatch);
+
+void BM_FrameDispatch_Baseline(benchmark::State& state) {
+    std::vector<std::unique_ptr<sky::Component>> components;
+    for (int i = 0; i < kComponents; ++i) {
+        components.push_back(std::make_unique<Spinner>());
+    }
+    std::vector<sky::Component*> list;
+    for (auto& component : components) {
+        list.push_back(component.get());
+    }
+    sky::bench::AllocationScope allocations;
+    for (auto _ : state) {
+        for (sky::Component* component : list) {
+            component->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+    allocations.Report(state);
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_FrameDispatch_Baseline);
+
+}  // namespace
