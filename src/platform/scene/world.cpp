@@ -42,15 +42,7 @@ void RunList(ComponentList& list, const char* name) {
         if (component == nullptr) {
             continue;
         }
-        try {
-            (component->*Hook)();
-        } catch (const DataError&) {
-            throw;
-        } catch (const std::exception& error) {
-            World::ReportHookError(component, name, error.what());
-        } catch (...) {
-            World::ReportHookError(component, name, "unknown error");
-        }
+        Guarded(component, name, [component] { (component->*Hook)(); });
     }
 }
 
