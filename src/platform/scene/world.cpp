@@ -426,11 +426,17 @@ void World::Step(float realDelta) {
     time.deltaTime = scaled;
     time.time += scaled;
     RunStarts();
+    for (auto& system : systems_) {
+        system->BeforeUpdate();
+    }
     RunList<&Component::Update>(updateList_, "Update");
     for (auto& system : systems_) {
         system->AfterUpdate();
     }
     RunList<&Component::LateUpdate>(lateList_, "LateUpdate");
+    for (auto& system : systems_) {
+        system->AfterLateUpdate();
+    }
     FlushDestroys();
     CompactLists();
     inFrame_ = false;

@@ -3,8 +3,9 @@
 // loop, and hosts the engine systems (routines, tweens, physics) that plug into the loop.
 //
 // One frame (Step): fixed steps while the scaled accumulator holds one (FixedUpdate, then each
-// system's FixedStep) -> pending Starts -> Update -> systems' AfterUpdate (routines, then
-// tweens) -> LateUpdate -> end-of-frame destroys -> a requested scene change.
+// system's FixedStep) -> pending Starts -> systems' BeforeUpdate -> Update -> systems'
+// AfterUpdate (routines, then tweens) -> LateUpdate -> systems' AfterLateUpdate ->
+// end-of-frame destroys -> a requested scene change.
 //
 // Lifecycle: Awake when an object is created active or first becomes active (a copy is built
 // whole first, then woken parents before children, each Awake followed by its OnEnable);
@@ -29,8 +30,12 @@ public:
     virtual int order() const = 0;
     // After FixedUpdate of every fixed step (physics steps and reports here).
     virtual void FixedStep(float /*step*/) {}
+    // After the pending Starts, before Update (UI pointer events are dispatched here).
+    virtual void BeforeUpdate() {}
     // After Update (routines resume, tweens advance).
     virtual void AfterUpdate() {}
+    // After LateUpdate, before the end-of-frame destroys (layout for drawing).
+    virtual void AfterLateUpdate() {}
     // Before the objects of the outgoing scene are destroyed.
     virtual void OnSceneUnloading() {}
 };
