@@ -378,9 +378,7 @@ void World::RunFixedSteps(float scaledDelta) {
         time.deltaTime = step;
         time.fixedTime += step;
         RunList<&Component::FixedUpdate>(fixedList_, "FixedUpdate");
-        for (auto& system : systems_) {
-            system->FixedStep(step);
-        }
+        ForEachSystem([step](WorldSystem& system) { system.FixedStep(step); });
         time.inFixedStep = false;
     }
     if (fixedAccumulator_ < 0.0f) {
@@ -426,17 +424,11 @@ void World::Step(float realDelta) {
     time.deltaTime = scaled;
     time.time += scaled;
     RunStarts();
-    for (auto& system : systems_) {
-        system->BeforeUpdate();
-    }
+    ForEachSystem([](WorldSystem& system) { system.BeforeUpdate(); });
     RunList<&Component::Update>(updateList_, "Update");
-    for (auto& system : systems_) {
-        system->AfterUpdate();
-    }
+    ForEachSystem([](WorldSystem& system) { system.AfterUpdate(); });
     RunList<&Component::LateUpdate>(lateList_, "LateUpdate");
-    for (auto& system : systems_) {
-        system->AfterLateUpdate();
-    }
+    ForEachSystem([](WorldSystem& system) { system.AfterLateUpdate(); });
     FlushDestroys();
     CompactLists();
     inFrame_ = false;
@@ -451,9 +443,38 @@ void World::Step(float realDelta) {
 // ---- systems ----
 
 void World::AddSystem(std::unique_ptr<WorldSystem> system) {
+    if (systemsRunning_ > 0) {
+        pendingSystems_.push_back(std::move(system));
+        return;
+    }
     auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
                                [](int order, const auto& other) { return order < other->order(); });
     systems_.insert(at, std::move(system));
+}
+
+void World::MergePendingSystems() {
+    std::vector<std::unique_ptr<WorldSystem>> pending = std::move(pendingSystems_);
+    pendingSystems_.clear();
+    for (auto& system : pending) {
+        AddSystem(std::move(system));
+    }
+}
+
+template <class F>
+void World::ForEachSystem(F&& call) {
+    if (!pendingSystems_.empty() && systemsRunning_ == 0) {
+        MergePendingSystems();
+    }
+    ++systemsRunning_;
+    try {
+        for (auto& system : systems_) {
+            call(*system);
+        }
+    } catch (...) {
+        --systemsRunning_;
+        throw;
+    }
+    --systemsRunning_;
 }
 
 // ---- scenes ----
@@ -496,9 +517,7 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::BuildScene(const std::string& name) {
-    for (auto& system : systems_) {
-        system->OnSceneUnloading();
-    }
+    ForEachSystem([](WorldSystem& system) { system.OnSceneUnloading(); });
     // Objects of the outgoing scene go first, in reverse order of creation.
     for (std::size_t i = roots_.size(); i-- > 0;) {
         if (i < roots_.size() && !roots_[i]->persistent_) {

@@ -125,6 +125,9 @@ private:
     void RunStarts();
     void FlushDestroys();
     void CompactLists();
+    template <class F>
+    void ForEachSystem(F&& call);
+    void MergePendingSystems();
     void BuildScene(const std::string& name);
     void CollectTree(GameObject& root, bool activeOnly, std::vector<ObjectId>& out) const;
     std::vector<ObjectId>& ScratchList();
@@ -142,6 +145,9 @@ private:
     ComponentList startList_{kStartList};
     std::vector<ObjectId> destroyQueue_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    // Systems created while the systems run join before the next phase.
+    std::vector<std::unique_ptr<WorldSystem>> pendingSystems_;
+    int systemsRunning_ = 0;
     // Tree walks collect object ids first (hooks may change the tree); nested walks each get
     // their own list, reused from frame to frame.
     std::vector<std::vector<ObjectId>> scratch_;
@@ -209,6 +215,11 @@ void World::FindObjectsOfType(std::vector<T*>& out) const {
 template <class S>
 S& World::System() {
     for (const auto& system : systems_) {
+        if (auto* typed = dynamic_cast<S*>(system.get())) {
+            return *typed;
+        }
+    }
+    for (const auto& system : pendingSystems_) {
         if (auto* typed = dynamic_cast<S*>(system.get())) {
             return *typed;
         }

@@ -71,3 +71,38 @@ TEST(Scenes, ALoadReplacesSceneObjectsButKeepsSurvivors) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+class CountingSystem : public WorldSystem {
+public:
+    explicit CountingSystem(World&) {}
+    int order() const override { return 20; }
+    void AfterUpdate() override { ++runs; }
+    int runs = 0;
+};
+
+class FirstSystem : public WorldSystem {
+public:
+    explicit FirstSystem(World& world) : world_(world) {}
+    int order() const override { return 1; }
+    // Creating another system while the systems run must not disturb the running loop.
+    void AfterUpdate() override { world_.System<CountingSystem>(); }
+
+private:
+    World& world_;
+};
+
+TEST(FrameLoop, ASystemCreatedWhileSystemsRunJoinsForTheNextPhase) {
+    World world;
+    world.System<FirstSystem>();
+    world.Step(0.02f);
+    auto& counting = world.System<CountingSystem>();
+    EXPECT_EQ(counting.runs, 0);
+    world.Step(0.02f);
+    EXPECT_EQ(counting.runs, 1);
+}
+
+}  // namespace
+}  // namespace sky
