@@ -1,0 +1,67 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "alloc_counter.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
+#include "platform/tween/tween.h"
+#include "platform/tween/tween_system.h"
+
+namespace sky {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// One frame of 10,000 endless there-and-back moves, each on its own object.
+void BM_TweenAdvance(benchmark::State& state) {
+    World world;
+    Tween::SetCapacity(10000, 0);
+    for (int i = 0; i < 10000; ++i) {
+        GameObject* object = world.CreateGameObject("mover");
+        Tween::LocalMove(object->transform(), {0.0f, 1.0f + static_cast<float>(i % 7), 0.0f},
+                         0.5f + static_cast<float>(i % 11) * 0.1f)
+            .SetLoops(kInfiniteLoops, LoopType::Yoyo)
+            .SetEase(static_cast<Ease>(i % 22));
+    }
+    TweenSystem& tweens = world.System<TweenSystem>();
+    tweens.Advance(kFrame, kFrame);
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        tweens.Advance(kFrame, kFrame);
+    }
+    allocations.Report(state);
+    state.counters["tweens"] = static_cast<double>(tweens.activeCount());
+}
+BENCHMARK(BM_TweenAdvance)->Unit(benchmark::kMicrosecond);
+
+// 1,000 value tweens started with a completion and run to their end in one frame.
+void BM_TweenChurn(benchmark::State& state) {
+    World world;
+    Tween::SetCapacity(1000, 25);
+    TweenSystem& tweens = world.System<TweenSystem>();
+    float sum = 0.0f;
+    int completions = 0;
+    auto churn = [&] {
+        for (int i = 0; i < 1000; ++i) {
+            Tween::Value(0.0f, 1.0f, 0.1f, [&sum](float v) { sum += v; })
+                .SetEase(Ease::Linear)
+                .OnComplete([&completions] { ++completions; });
+        }
+        tweens.Advance(0.2f, 0.2f);
+    };
+    churn();
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        churn();
+    }
+    allocations.Report(state);
+    benchmark::DoNotOptimize(sum);
+    if (tweens.activeCount() != 0 || tweens.capacity() > 1024) {
+        state.SkipWithError("tweens left running or the pool grew");
+    }
+}
+BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,72 @@
+#pragma once
+// TweenRecord: one tween in the pool of a TweenSystem. Records live in fixed blocks that never
+// move, so a callback may start tweens (and grow the pool) while its own record is in use.
+//
+// States: Free -> Waiting (started, in its delay, start value not yet read) -> Playing ->
+// Dead -> Free. A record turns Dead when it is killed or finished: its serial becomes 0 at
+// once, so every handle to it is inert, but it returns to the free list only when no call into
+// its closures is under way (busy == 0).
+#include <cstdint>
+
+#include "platform/core/types.h"
+#include "platform/scene/object.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/inline_callable.h"
+#include "platform/tween/tween_settings.h"
+#include "platform/tween/tween_value.h"
+
+namespace sky {
+
+using TweenCallback = InlineCallable<void()>;
+using TweenGetter = InlineCallable<Vector4()>;
+using TweenSetter = InlineCallable<void(const Vector4&)>;
+
+enum class TweenPhase : std::uint8_t { Free, Waiting, Playing, Dead };
+
+struct TweenRecord {
+    // Values, packed (see tween_value.h). `to` is the end value, or the offset of a relative
+    // tween until it starts, or the punch offset.
+    Vector4 from{0.0f};
+    Vector4 to{0.0f};
+    // Seconds on the tween's clock: spent in the delay, and since the delay ended.
+    double delayElapsed = 0.0;
+    double elapsed = 0.0;
+    float duration = 0.0f;
+    float delay = 0.0f;
+    float elasticity = 1.0f;
+    int vibrato = 10;
+    int loops = 1;             // kInfiniteLoops or at least 1
+    std::uint32_t serial = 0;  // matches the handles to this tween; 0 when free or dead
+    std::uint32_t nextFree = 0;
+    std::uint32_t busy = 0;  // calls into get or set under way
+    ObjectId target;         // what the tween is filed under; it stops once that is destroyed
+    ObjectId bound;          // the object that get and set touch; it stops once that is destroyed
+    TweenValueKind kind = TweenValueKind::Float;
+    TweenPhase phase = TweenPhase::Free;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    UpdateOn updateOn = UpdateOn::GameTime;
+    bool hasFrom = false;  // the start value is given rather than read when the tween starts
+    bool relative = false;
+    TweenGetter get;
+    TweenSetter set;
+    TweenCallback onStart;
+    TweenCallback onComplete;
+};
+
+// What a start asks for; the settings that a handle can change afterwards keep their defaults.
+struct TweenDefinition {
+    TweenValueKind kind = TweenValueKind::Float;
+    Vector4 from{0.0f};
+    bool hasFrom = false;
+    Vector4 to{0.0f};
+    float duration = 0.0f;
+    int vibrato = 10;
+    float elasticity = 1.0f;
+    ObjectId target;
+    ObjectId bound;
+    TweenGetter get;
+    TweenSetter set;
+};
+
+}  // namespace sky

@@ -1,0 +1,101 @@
+#pragma once
+// TweenSystem: the tweens of a world. It keeps a pool of tween records and advances every
+// active tween once per frame after Update (after the routines): game-time tweens by the
+// scaled frame time, real-time tweens by the unscaled one.
+//
+// Order: tweens advance in the order they were started, so when two tweens write one value in
+// a frame the later-started one wins. A tween started during the pass (from a callback) first
+// advances in the next frame. A tween whose target or animated object is destroyed stops by
+// itself, touching nothing and running no completion. Tweens outlive scene changes; those of
+// objects that go with the old scene stop that way.
+//
+// Memory: the pool is reserved up front (SetCapacity); within that capacity starting and
+// finishing tweens allocates nothing, as long as closures fit an InlineCallable. Past it the
+// pool grows a block at a time and keeps the new room.
+//
+// Errors thrown by callbacks are caught per call and reported as hook errors of "tween"; the
+// tween carries on (a start value that cannot be read ends the tween instead).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/world.h"
+#include "platform/tween/tween_handle.h"
+#include "platform/tween/tween_record.h"
+
+namespace sky {
+
+class TweenSystem final : public WorldSystem {
+  public:
+    explicit TweenSystem(World& world);
+    ~TweenSystem() override;
+    int order() const override { return 10; }
+    void AfterUpdate() override;
+
+    // The system of the running world; null when no world runs (RunningOrThrow throws).
+    static TweenSystem* Running();
+    static TweenSystem& RunningOrThrow();
+
+    TweenHandle Start(TweenDefinition definition);
+    // Advances every tween by one frame of each clock.
+    void Advance(float gameDelta, float realDelta);
+
+    void Reserve(std::size_t tweens, std::size_t sequences);
+    std::size_t capacity() const { return blocks_.size() * kBlockSize; }
+    std::size_t sequenceCapacity() const { return sequenceCapacity_; }
+    std::size_t activeCount() const { return active_; }
+
+    bool IsActive(TweenHandle handle) const { return Find(handle) != nullptr; }
+    TweenRecord* Find(TweenHandle handle) const;
+    void Kill(TweenHandle handle);
+    void Complete(TweenHandle handle, bool withCallbacks = true);
+    // Tweens filed under target, in start order; each returns how many it ended.
+    int CompleteTarget(ObjectId target, bool withCallbacks);
+    int KillTarget(ObjectId target);
+    // Completes the tweens active when called (tweens their completions start are left
+    // running; KillAll after it discards them).
+    int CompleteAll();
+    int KillAll();
+
+  private:
+    static constexpr std::uint32_t kBlockSize = 64;
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+
+    struct Entry {
+        std::uint32_t slot;
+        std::uint32_t serial;
+    };
+
+    TweenRecord& At(std::uint32_t slot) const {
+        return blocks_[slot / kBlockSize][slot % kBlockSize];
+    }
+    bool IsLive(const Entry& entry) const { return At(entry.slot).serial == entry.serial; }
+    void Grow();
+    std::uint32_t Acquire();
+    void Release(std::uint32_t slot);
+    void Free(std::uint32_t slot);
+    void Step(std::uint32_t slot, double delta);
+    bool Begin(std::uint32_t slot, bool withCallbacks);
+    void Finish(std::uint32_t slot, bool withCallbacks);
+    void CallSet(std::uint32_t slot, const Vector4& value);
+    // False (and the tween released) once its target or animated object is destroyed.
+    bool Stays(std::uint32_t slot);
+    void Squeeze();
+    template <class Pred>
+    int CompleteWhere(Pred&& match, bool withCallbacks);
+    template <class Pred>
+    int KillWhere(Pred&& match);
+
+    std::vector<std::unique_ptr<TweenRecord[]>> blocks_;
+    std::uint32_t firstFree_ = kNoSlot;
+    // Active tweens in start order; entries of ended tweens are squeezed out between passes.
+    std::vector<Entry> order_;
+    // Walks over order_ under way (the frame pass, CompleteAll, ...); order_ is squeezed only
+    // when none is.
+    int walking_ = 0;
+    std::size_t active_ = 0;
+    std::size_t sequenceCapacity_ = 0;
+};
+
+}  // namespace sky
