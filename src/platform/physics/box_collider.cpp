@@ -1,0 +1,25 @@
+#include "platform/physics/box_collider.h"
+
+#include "platform/data/type_registry.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared =
+    DeclareType<BoxCollider, Collider>("BoxCollider").Field("size", &BoxCollider::size);
+
+}  // namespace
+
+void BoxCollider::SetSize(const Vector3& value) {
+    size = value;
+    MarkChanged();
+}
+
+ShapeDesc BoxCollider::DescribeShape() const {
+    ShapeDesc desc;
+    desc.kind = ShapeKind::Box;
+    desc.size = size;
+    return desc;
+}
+
+}  // namespace sky

@@ -1,0 +1,78 @@
+#include "platform/physics/collider.h"
+
+#include "platform/data/type_registry.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/simulation.h"
+
+namespace sky {
+namespace {
+
+std::uint64_t NextSerial() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+const auto kDeclared = DeclareType<Collider, Behaviour>("Collider")
+                           .Field("center", &Collider::center)
+                           .Field("isTrigger", &Collider::isTrigger);
+
+}  // namespace
+
+Collider::Collider() : serial_(NextSerial()) {}
+
+Collider::~Collider() {
+    // Worlds tear down without lifecycle calls; a registered collider still leaves its world.
+    if (physics_ != nullptr) {
+        physics_->simulation().Unregister(*this);
+    }
+}
+
+void Collider::SetCenter(const Vector3& value) {
+    center = value;
+    MarkChanged();
+}
+
+void Collider::SetIsTrigger(bool value) {
+    isTrigger = value;
+    MarkChanged();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (GameObject* object = &gameObject(); object != nullptr; object = object->parent()) {
+        if (auto* body = object->GetComponent<Rigidbody>(); body != nullptr) {
+            if (body->isActiveAndEnabled()) {
+                return body;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Collider::OnEnable() {
+    World* owner = world();
+    if (owner == nullptr) {
+        return;
+    }
+    physics_ = &owner->System<PhysicsWorld>();
+    physics_->simulation().Register(*this);
+}
+
+void Collider::OnDisable() {
+    if (physics_ != nullptr) {
+        physics_->simulation().Unregister(*this);
+        physics_ = nullptr;
+    }
+}
+
+void Collider::OnDestroy() {
+    OnDisable();
+}
+
+void Collider::MarkChanged() {
+    if (physics_ != nullptr) {
+        physics_->simulation().MarkChanged(*this);
+    }
+}
+
+}  // namespace sky

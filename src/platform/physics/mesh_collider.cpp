@@ -1,0 +1,32 @@
+#include "platform/physics/mesh_collider.h"
+
+#include "platform/data/type_registry.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareType<MeshCollider, Collider>("MeshCollider")
+                           .Field("sharedMesh", &MeshCollider::sharedMesh)
+                           .Field("convex", &MeshCollider::convex);
+
+}  // namespace
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    sharedMesh = std::move(mesh);
+    MarkChanged();
+}
+
+void MeshCollider::SetConvex(bool value) {
+    convex = value;
+    MarkChanged();
+}
+
+ShapeDesc MeshCollider::DescribeShape() const {
+    ShapeDesc desc;
+    desc.kind = convex ? ShapeKind::ConvexMesh : ShapeKind::TriangleMesh;
+    desc.mesh = sharedMesh.get();
+    desc.meshVersion = sharedMesh != nullptr ? sharedMesh->version() : 0;
+    return desc;
+}
+
+}  // namespace sky

@@ -1,0 +1,724 @@
+#include "platform/physics/simulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/project_settings.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_factory.h"
+#include "platform/scene/transform.h"
+
+namespace sky::physics_detail {
+namespace {
+
+// Pairs Bullet looks at: layers that collide both ways (Bullet's group/mask test is two-way),
+// at least one side with a body, and never two parts of the same body.
+class PairFilter final : public btOverlapFilterCallback {
+  public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        const Proxy* first = ProxyOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+        const Proxy* second = ProxyOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+        if (first->body == nullptr && second->body == nullptr) {
+            return false;
+        }
+        return first->body != second->body;
+    }
+};
+
+Pose PoseOf(const GameObject& object) {
+    const Transform& transform = object.transform();
+    return {transform.position(), transform.rotation()};
+}
+
+// Bullet's damping scales velocity by (1 - d) per second; a drag of k slows a body by e^-k
+// per second, as the continuous form of v' = -k v.
+float DampingOf(float drag) {
+    return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f);
+}
+
+constexpr float kMinimumMass = 1e-4f;
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+}  // namespace
+
+Simulation::Simulation()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())),
+      filter_(std::make_unique<PairFilter>()) {
+    gravity_ = Physics::gravity;
+    world_->setGravity(ToBullet(gravity_));
+    // Static objects only move when their transform does; the sync updates their bounds then.
+    world_->setForceUpdateAllAabbs(false);
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+Simulation::~Simulation() {
+    // Bullet objects leave the world before the world goes.
+    for (auto& slot : slots_) {
+        if (slot->staticProxy) {
+            RemoveProxy(*slot->staticProxy);
+        }
+        slot->collider->slot_ = nullptr;
+        slot->collider->physics_ = nullptr;
+    }
+    for (auto& record : bodies_) {
+        RemoveProxy(record->rigid);
+        if (record->follower) {
+            RemoveProxy(*record->follower);
+        }
+        record->body->record_ = nullptr;
+        record->body->physics_ = nullptr;
+    }
+    slots_.clear();
+    bodies_.clear();
+}
+
+// ---- registration ----
+
+void Simulation::Register(Collider& collider) {
+    if (collider.slot_ != nullptr) {
+        return;
+    }
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->collider = &collider;
+    slot->id = collider.id();
+    slot->serial = collider.serial();
+    slot->index = slots_.size();
+    collider.slot_ = slot.get();
+    slots_.push_back(std::move(slot));
+    changed_ = true;
+}
+
+void Simulation::Unregister(Collider& collider) {
+    auto* slot = static_cast<ColliderSlot*>(collider.slot_);
+    if (slot == nullptr) {
+        return;
+    }
+    reports_.Forget(slot->serial);
+    DetachFromOwner(*slot);
+    if (slot->staticProxy) {
+        RemoveProxy(*slot->staticProxy);
+    }
+    collider.slot_ = nullptr;
+    const std::size_t index = slot->index;
+    if (index + 1 != slots_.size()) {
+        std::swap(slots_[index], slots_.back());
+        slots_[index]->index = index;
+    }
+    slots_.pop_back();
+}
+
+void Simulation::MarkChanged(Collider& collider) {
+    if (auto* slot = static_cast<ColliderSlot*>(collider.slot_)) {
+        slot->shapeDirty = true;
+        changed_ = true;
+    }
+}
+
+void Simulation::Register(Rigidbody& body) {
+    if (body.record_ != nullptr) {
+        return;
+    }
+    auto record = std::make_unique<BodyRecord>();
+    record->body = &body;
+    record->id = body.id();
+    record->index = bodies_.size();
+    body.record_ = record.get();
+    bodies_.push_back(std::move(record));
+    // Colliders below the body may now belong to it.
+    scratchColliders_.clear();
+    body.gameObject().GetComponentsInChildren<Collider>(scratchColliders_);
+    for (Collider* collider : scratchColliders_) {
+        if (auto* slot = static_cast<ColliderSlot*>(collider->slot_)) {
+            slot->ownerDirty = true;
+        }
+    }
+    changed_ = true;
+}
+
+void Simulation::Unregister(Rigidbody& body) {
+    auto* record = static_cast<BodyRecord*>(body.record_);
+    if (record == nullptr) {
+        return;
+    }
+    RemoveProxy(record->rigid);
+    if (record->follower) {
+        RemoveProxy(*record->follower);
+    }
+    for (ColliderSlot* slot : record->colliders) {
+        slot->owner = nullptr;
+        slot->proxy = nullptr;
+        slot->ownerDirty = true;
+    }
+    body.record_ = nullptr;
+    const std::size_t index = record->index;
+    if (index + 1 != bodies_.size()) {
+        std::swap(bodies_[index], bodies_.back());
+        bodies_[index]->index = index;
+    }
+    bodies_.pop_back();
+    changed_ = true;
+}
+
+void Simulation::MarkChanged(Rigidbody& body) {
+    if (auto* record = static_cast<BodyRecord*>(body.record_)) {
+        record->dirty = true;
+        changed_ = true;
+    }
+}
+
+void Simulation::DetachFromOwner(ColliderSlot& slot) {
+    BodyRecord* owner = slot.owner;
+    if (owner == nullptr) {
+        return;
+    }
+    // The body's Bullet objects may hold the slot's shape: they leave the world until the
+    // body is rebuilt.
+    RemoveProxy(owner->rigid);
+    if (owner->follower) {
+        RemoveProxy(*owner->follower);
+    }
+    if (slot.proxy != nullptr) {
+        std::replace(slot.proxy->colliders.begin(), slot.proxy->colliders.end(), &slot,
+                     static_cast<ColliderSlot*>(nullptr));
+    }
+    auto& list = owner->colliders;
+    list.erase(std::remove(list.begin(), list.end(), &slot), list.end());
+    owner->dirty = true;
+    changed_ = true;
+    slot.owner = nullptr;
+    slot.proxy = nullptr;
+}
+
+// ---- change detection ----
+
+void Simulation::DetectChanges() {
+    for (auto& slot : slots_) {
+        CheckSlot(*slot);
+    }
+    for (auto& record : bodies_) {
+        CheckBody(*record);
+    }
+}
+
+bool Simulation::ChainIntact(const ColliderSlot& slot) const {
+    if (slot.chain.empty()) {
+        return false;
+    }
+    for (std::size_t i = 0; i + 1 < slot.chain.size(); ++i) {
+        const GameObject* parent = slot.chain[i].object->parent();
+        if (parent != slot.chain[i + 1].object || parent->id() != slot.chain[i + 1].id) {
+            return false;
+        }
+    }
+    // Without a body the chain runs to the root, which must still be one.
+    return slot.owner != nullptr || slot.chain.back().object->parent() == nullptr;
+}
+
+void Simulation::CheckSlot(ColliderSlot& slot) {
+    if (!slot.ownerDirty && !ChainIntact(slot)) {
+        slot.ownerDirty = true;
+        changed_ = true;
+    }
+    if (slot.shapeDirty) {
+        return;
+    }
+    const Collider& collider = *slot.collider;
+    if (collider.DescribeShape() != slot.desc || collider.center != slot.center ||
+        collider.isTrigger != slot.trigger || collider.gameObject().layer() != slot.layer ||
+        collider.transform().lossyScale() != slot.scale) {
+        slot.shapeDirty = true;
+        changed_ = true;
+        return;
+    }
+    // A collider on a child of its body's object may move within the body.
+    if (slot.owner != nullptr && slot.proxy != nullptr &&
+        &collider.gameObject() != &slot.owner->body->gameObject() &&
+        !SameTransform(SlotOffsetInBody(slot, *slot.owner), slot.offset)) {
+        slot.owner->dirty = true;
+        changed_ = true;
+    }
+}
+
+void Simulation::CheckBody(BodyRecord& record) {
+    const Rigidbody& body = *record.body;
+    if (body.mass != record.mass || body.drag != record.drag ||
+        body.angularDrag != record.angularDrag || body.isKinematic != record.kinematic ||
+        body.useGravity != record.gravity || body.hasCenterOfMass_ != record.hasCenterOfMass ||
+        (body.hasCenterOfMass_ && body.centerOfMass_ != record.centerOfMass)) {
+        record.dirty = true;
+        changed_ = true;
+    }
+}
+
+// ---- rebuilding ----
+
+void Simulation::FlushChanges() {
+    if (!changed_) {
+        return;
+    }
+    changed_ = false;
+    for (auto& slot : slots_) {
+        if (slot->ownerDirty) {
+            ResolveOwner(*slot);
+        }
+    }
+    for (auto& slot : slots_) {
+        if (!slot->shapeDirty) {
+            continue;
+        }
+        if (slot->owner != nullptr) {
+            slot->owner->dirty = true;
+        } else {
+            RebuildStatic(*slot);
+        }
+    }
+    for (auto& record : bodies_) {
+        if (record->dirty) {
+            RebuildBody(*record);
+        }
+    }
+}
+
+void Simulation::ResolveOwner(ColliderSlot& slot) {
+    slot.ownerDirty = false;
+    slot.chain.clear();
+    BodyRecord* found = nullptr;
+    for (GameObject* object = &slot.collider->gameObject(); object != nullptr;
+         object = object->parent()) {
+        slot.chain.push_back({object, object->id()});
+        const Rigidbody* body = object->GetComponent<Rigidbody>();
+        if (body != nullptr && body->record_ != nullptr) {
+            found = static_cast<BodyRecord*>(body->record_);
+            break;
+        }
+    }
+    if (found == slot.owner) {
+        return;
+    }
+    DetachFromOwner(slot);
+    slot.owner = found;
+    if (found != nullptr) {
+        if (slot.staticProxy) {
+            RemoveProxy(*slot.staticProxy);
+            slot.staticProxy.reset();
+        }
+        slot.proxy = nullptr;
+        found->colliders.push_back(&slot);
+        found->dirty = true;
+    } else {
+        slot.shapeDirty = true;
+    }
+}
+
+void Simulation::BuildSlotShape(ColliderSlot& slot) {
+    const Collider& collider = *slot.collider;
+    slot.desc = collider.DescribeShape();
+    slot.center = collider.center;
+    slot.trigger = collider.isTrigger;
+    slot.layer = collider.gameObject().layer();
+    slot.scale = collider.transform().lossyScale();
+    slot.builtOnBody = slot.owner != nullptr;
+    BuiltShape built = BuildShape(slot.desc, slot.scale, slot.builtOnBody);
+    slot.shape = std::move(built.shape);
+    slot.triangles = std::move(built.triangles);
+    slot.volume = built.volume;
+    slot.shapeDirty = false;
+}
+
+void Simulation::RebuildStatic(ColliderSlot& slot) {
+    if (slot.staticProxy) {
+        RemoveProxy(*slot.staticProxy);
+    }
+    slot.proxy = nullptr;
+    BuildSlotShape(slot);
+    if (slot.shape == nullptr) {
+        slot.staticProxy.reset();
+        return;
+    }
+    if (!slot.staticProxy) {
+        slot.staticProxy = std::make_unique<Proxy>();
+    }
+    Proxy& proxy = *slot.staticProxy;
+    proxy.colliders.assign(1, &slot);
+    proxy.compound.reset();
+    proxy.body = nullptr;
+    proxy.frameOffset =
+        btTransform(btQuaternion::getIdentity(), ToBullet(slot.scale * slot.center));
+    proxy.object = std::make_unique<btCollisionObject>();
+    proxy.object->setCollisionShape(slot.shape.get());
+    proxy.object->setUserPointer(&proxy);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (slot.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    proxy.object->setCollisionFlags(flags);
+    proxy.frame = PoseOf(slot.collider->gameObject());
+    proxy.object->setWorldTransform(ToBullet(proxy.frame) * proxy.frameOffset);
+    // Static objects rest like Bullet's own static bodies, so that pairs of two resting
+    // objects are skipped.
+    proxy.object->setActivationState(ISLAND_SLEEPING);
+    AddProxy(proxy, false);
+    slot.proxy = &proxy;
+}
+
+btTransform Simulation::SlotOffsetInBody(const ColliderSlot& slot, const BodyRecord& record) const {
+    const GameObject& object = slot.collider->gameObject();
+    const Vector3 scaledCenter = slot.scale * slot.center;
+    if (&object == &record.body->gameObject()) {
+        return btTransform(btQuaternion::getIdentity(), ToBullet(scaledCenter));
+    }
+    const Pose frame = PoseOf(record.body->gameObject());
+    const Pose own = PoseOf(object);
+    const Pose shape{own.position + own.rotation * scaledCenter, own.rotation};
+    return ToBullet(frame).inverse() * ToBullet(shape);
+}
+
+void Simulation::RebuildBody(BodyRecord& record) {
+    record.dirty = false;
+    RemoveProxy(record.rigid);
+    if (record.follower) {
+        RemoveProxy(*record.follower);
+    }
+    Rigidbody& body = *record.body;
+    record.mass = body.mass;
+    record.drag = body.drag;
+    record.angularDrag = body.angularDrag;
+    record.kinematic = body.isKinematic;
+    record.gravity = body.useGravity;
+    record.hasCenterOfMass = body.hasCenterOfMass_;
+    record.centerOfMass = body.centerOfMass_;
+
+    std::sort(record.colliders.begin(), record.colliders.end(),
+              [](const ColliderSlot* a, const ColliderSlot* b) { return a->serial < b->serial; });
+    std::vector<ColliderSlot*> solids;
+    std::vector<ColliderSlot*> triggers;
+    for (ColliderSlot* slot : record.colliders) {
+        if (slot->shapeDirty || slot->builtOnBody != true) {
+            BuildSlotShape(*slot);
+        }
+        slot->proxy = nullptr;
+        if (slot->shape == nullptr) {
+            continue;
+        }
+        slot->offset = SlotOffsetInBody(*slot, record);
+        (slot->trigger ? triggers : solids).push_back(slot);
+    }
+    // Triggers ride on the rigid object only when there is nothing solid.
+    const std::vector<ColliderSlot*>& rigidMembers = solids.empty() ? triggers : solids;
+
+    const Vector3 bodyScale = body.transform().lossyScale();
+    Vector3 centerOfMass(0.0f);
+    if (body.hasCenterOfMass_) {
+        centerOfMass = body.centerOfMass_ * bodyScale;
+    } else {
+        float total = 0.0f;
+        for (const ColliderSlot* slot : rigidMembers) {
+            centerOfMass += FromBullet(slot->offset.getOrigin()) * slot->volume;
+            total += slot->volume;
+        }
+        centerOfMass = total > 0.0f ? centerOfMass / total : Vector3(0.0f);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        body.autoCenterOfMass_[axis] =
+            bodyScale[axis] != 0.0f ? centerOfMass[axis] / bodyScale[axis] : 0.0f;
+    }
+    if (body.hasCenterOfMass_) {
+        body.autoCenterOfMass_ = body.centerOfMass_;
+    }
+
+    BuildRigidProxy(record, rigidMembers, centerOfMass);
+    if (!solids.empty() && !triggers.empty()) {
+        if (!record.follower) {
+            record.follower = std::make_unique<Proxy>();
+        }
+        BuildFollowerProxy(record, triggers);
+    } else {
+        record.follower.reset();
+    }
+}
+
+btCollisionShape* Simulation::BuildProxyShape(Proxy& proxy,
+                                              const std::vector<ColliderSlot*>& members,
+                                              const btTransform& frameOffset, bool fixedOffset) {
+    proxy.colliders = members;
+    proxy.compound.reset();
+    for (ColliderSlot* slot : members) {
+        slot->proxy = &proxy;
+    }
+    // One collider whose pose is the proxy's own needs no compound. A rigid proxy's pose is
+    // fixed at its centre of mass; a follower takes its single collider's pose.
+    if (members.size() == 1 && (!fixedOffset || SameTransform(members[0]->offset, frameOffset))) {
+        proxy.frameOffset = fixedOffset ? frameOffset : members[0]->offset;
+        return members[0]->shape.get();
+    }
+    proxy.frameOffset = frameOffset;
+    // No child tree: the compounds are small, and Bullet's tree walks allocate per query.
+    proxy.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(members.size()));
+    const btTransform toChild = frameOffset.inverse();
+    for (ColliderSlot* slot : members) {
+        proxy.compound->addChildShape(toChild * slot->offset, slot->shape.get());
+    }
+    return proxy.compound.get();
+}
+
+void Simulation::BuildRigidProxy(BodyRecord& record, const std::vector<ColliderSlot*>& members,
+                                 const Vector3& centerOfMass) {
+    Proxy& proxy = record.rigid;
+    proxy.body = &record;
+    const btTransform comOffset(btQuaternion::getIdentity(), ToBullet(centerOfMass));
+    btCollisionShape* shape = nullptr;
+    if (members.empty()) {
+        // A body without colliders still falls and moves; it touches nothing.
+        proxy.colliders.clear();
+        proxy.compound.reset();
+        proxy.frameOffset = comOffset;
+        if (!record.emptyShape) {
+            record.emptyShape = std::make_unique<btEmptyShape>();
+        }
+        shape = record.emptyShape.get();
+    } else {
+        shape = BuildProxyShape(proxy, members, comOffset, true);
+    }
+
+    const float mass = record.kinematic ? 0.0f : std::max(record.mass, kMinimumMass);
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (mass > 0.0f && !members.empty()) {
+        shape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_linearDamping = DampingOf(record.drag);
+    info.m_angularDamping = DampingOf(record.angularDrag);
+    auto rigid = std::make_unique<btRigidBody>(info);
+    int flags = rigid->getCollisionFlags();
+    if (record.kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    if (!members.empty() && members.front()->trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    rigid->setCollisionFlags(flags);
+    if (record.kinematic) {
+        rigid->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (!record.gravity) {
+        rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    }
+    proxy.frame = PoseOf(record.body->gameObject());
+    const btTransform pose = ToBullet(proxy.frame) * proxy.frameOffset;
+    rigid->setWorldTransform(pose);
+    rigid->setInterpolationWorldTransform(pose);
+    if (!record.kinematic) {
+        rigid->setLinearVelocity(ToBullet(record.body->velocity_));
+        rigid->setAngularVelocity(ToBullet(record.body->angularVelocity_));
+    }
+    rigid->setUserPointer(&proxy);
+    record.body->velocityChanged_ = false;
+    record.written = proxy.frame;
+    proxy.object = std::move(rigid);
+    AddProxy(proxy, true);
+}
+
+void Simulation::BuildFollowerProxy(BodyRecord& record, const std::vector<ColliderSlot*>& members) {
+    Proxy& proxy = *record.follower;
+    proxy.body = &record;
+    btCollisionShape* shape = BuildProxyShape(proxy, members, btTransform::getIdentity(), false);
+    proxy.object = std::make_unique<btCollisionObject>();
+    proxy.object->setCollisionShape(shape);
+    proxy.object->setUserPointer(&proxy);
+    proxy.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    proxy.object->setActivationState(DISABLE_DEACTIVATION);
+    proxy.frame = PoseOf(record.body->gameObject());
+    proxy.object->setWorldTransform(ToBullet(proxy.frame) * proxy.frameOffset);
+    AddProxy(proxy, false);
+}
+
+void Simulation::AddProxy(Proxy& proxy, bool rigid) {
+    const ProjectSettings& settings = ProjectSettings::Get();
+    std::uint32_t group = 0;
+    std::uint32_t mask = 0;
+    for (const ColliderSlot* slot : proxy.colliders) {
+        group |= 1u << slot->layer;
+        mask |= settings.collisionMask[static_cast<std::size_t>(slot->layer)];
+    }
+    if (rigid) {
+        world_->addRigidBody(static_cast<btRigidBody*>(proxy.object.get()), static_cast<int>(group),
+                             static_cast<int>(mask));
+    } else {
+        world_->addCollisionObject(proxy.object.get(), static_cast<int>(group),
+                                   static_cast<int>(mask));
+    }
+    proxy.inWorld = true;
+}
+
+void Simulation::RemoveProxy(Proxy& proxy) {
+    if (!proxy.inWorld) {
+        return;
+    }
+    if (auto* rigid = btRigidBody::upcast(proxy.object.get())) {
+        world_->removeRigidBody(rigid);
+    } else {
+        world_->removeCollisionObject(proxy.object.get());
+    }
+    proxy.inWorld = false;
+}
+
+// ---- the step ----
+
+void Simulation::ApplyGravity() {
+    if (Physics::gravity == gravity_) {
+        return;
+    }
+    gravity_ = Physics::gravity;
+    world_->setGravity(ToBullet(gravity_));
+    // Bullet leaves resting bodies alone; they get the new gravity too.
+    for (auto& record : bodies_) {
+        btRigidBody* rigid = record->rigidBody();
+        if (rigid != nullptr && !record->kinematic && record->gravity) {
+            rigid->setGravity(ToBullet(gravity_));
+        }
+    }
+}
+
+void Simulation::SyncAll() {
+    DetectChanges();
+    FlushChanges();
+    SyncPoses(false);
+}
+
+void Simulation::SyncPoses(bool inStep) {
+    for (auto& slot : slots_) {
+        if (slot->owner != nullptr || !slot->staticProxy || !slot->staticProxy->inWorld) {
+            continue;
+        }
+        Proxy& proxy = *slot->staticProxy;
+        const Pose pose = PoseOf(slot->collider->gameObject());
+        if (pose != proxy.frame) {
+            proxy.frame = pose;
+            proxy.object->setWorldTransform(ToBullet(pose) * proxy.frameOffset);
+            world_->updateSingleAabb(proxy.object.get());
+        }
+    }
+    for (auto& record : bodies_) {
+        SyncBodyPose(*record, inStep);
+    }
+}
+
+void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
+    btRigidBody* rigid = record.rigidBody();
+    if (rigid == nullptr || !record.rigid.inWorld) {
+        return;
+    }
+    Rigidbody& body = *record.body;
+    const Pose pose = PoseOf(body.gameObject());
+    if (record.kinematic) {
+        if (pose != record.rigid.frame) {
+            record.rigid.frame = pose;
+            rigid->setWorldTransform(ToBullet(pose) * record.rigid.frameOffset);
+            // Inside a step Bullet updates the bounds of moving objects itself.
+            if (!inStep) {
+                world_->updateSingleAabb(rigid);
+            }
+        }
+        body.velocityChanged_ = false;
+        body.pendingForce_ = Vector3(0.0f);
+    } else {
+        if (pose != record.written) {
+            // Moved by its transform since the last write-back: a teleport.
+            const btTransform moved = ToBullet(pose) * record.rigid.frameOffset;
+            rigid->setWorldTransform(moved);
+            rigid->setInterpolationWorldTransform(moved);
+            rigid->activate(true);
+            if (!inStep) {
+                world_->updateSingleAabb(rigid);
+            }
+            record.written = pose;
+        }
+        record.rigid.frame = pose;
+        if (body.velocityChanged_) {
+            rigid->setLinearVelocity(ToBullet(body.velocity_));
+            rigid->setAngularVelocity(ToBullet(body.angularVelocity_));
+            rigid->activate(true);
+            body.velocityChanged_ = false;
+        }
+        if (inStep && body.pendingForce_ != Vector3(0.0f)) {
+            rigid->applyCentralForce(ToBullet(body.pendingForce_));
+            rigid->activate(true);
+            body.pendingForce_ = Vector3(0.0f);
+        }
+        record.velocityBeforeStep = body.velocity_;
+        record.activeBeforeStep = rigid->isActive();
+    }
+    if (record.follower && record.follower->inWorld && pose != record.follower->frame) {
+        record.follower->frame = pose;
+        record.follower->object->setWorldTransform(ToBullet(pose) * record.follower->frameOffset);
+        if (!inStep) {
+            world_->updateSingleAabb(record.follower->object.get());
+        }
+    }
+}
+
+void Simulation::WriteBack() {
+    for (auto& record : bodies_) {
+        btRigidBody* rigid = record->rigidBody();
+        if (record->kinematic || rigid == nullptr || !record->rigid.inWorld) {
+            continue;
+        }
+        Rigidbody& body = *record->body;
+        body.velocity_ = FromBullet(rigid->getLinearVelocity());
+        body.angularVelocity_ = FromBullet(rigid->getAngularVelocity());
+        // A body that rested through the whole step did not move.
+        if (!record->activeBeforeStep && !rigid->isActive()) {
+            continue;
+        }
+        const btTransform frame = rigid->getWorldTransform() * record->rigid.frameOffset.inverse();
+        Transform& transform = body.transform();
+        transform.SetPosition(FromBullet(frame.getOrigin()));
+        transform.SetRotation(FromBullet(frame.getRotation()));
+        // Read back what the transform holds, so that rounding through a parent is not taken
+        // for a move by the game.
+        record->written = PoseOf(body.gameObject());
+        record->rigid.frame = record->written;
+    }
+}
+
+void Simulation::Step(float step) {
+    ApplyGravity();
+    DetectChanges();
+    FlushChanges();
+    SyncPoses(true);
+    world_->stepSimulation(step, 0, step);
+    WriteBack();
+    reports_.Collect(*dispatcher_);
+    reports_.Dispatch();
+}
+
+bool Simulation::IsSleeping(const Rigidbody& body) const {
+    const auto* record = static_cast<const BodyRecord*>(body.record_);
+    if (record == nullptr || record->rigidBody() == nullptr) {
+        return false;
+    }
+    return record->rigidBody()->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Simulation::WakeUp(Rigidbody& body) {
+    auto* record = static_cast<BodyRecord*>(body.record_);
+    if (record != nullptr && record->rigidBody() != nullptr && !record->kinematic) {
+        record->rigidBody()->activate(true);
+    }
+}
+
+}  // namespace sky::physics_detail
