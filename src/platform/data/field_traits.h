@@ -1,6 +1,9 @@
 #pragma once
 // How each kind of authored field is copied, remapped and read from or written to JSON. One
-// FieldTraits specialisation per C++ type; the registry's fields call them.
+// FieldTraits specialisation per C++ type; the registry's fields call them. Class types
+// without a specialisation are records: their fields come from DeclareRecord (record.h).
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/types.h"
 #include "platform/data/remap_table.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
 
 namespace sky {
@@ -24,37 +28,52 @@ enum class FieldKind {
     Vector3,
     Vector4,
     Rotation,
+    LayerMask,
     Reference,
+    TemplateReference,
     List,
     Record,
     Event,
     Other,
 };
 
+// What a reference field may point at: an object or component that accepts() takes, and when
+// type is set, a component of that registered type (or a subtype).
+struct RefKind {
+    const char* wanted;  // for messages: "GameObject", "Transform", "component"
+    bool (*accepts)(Object*) = nullptr;
+    const TypeInfo* type = nullptr;
+};
+
 // What reading needs beyond the value itself: where it stands (for error messages) and how to
 // resolve references. The data layer provides the full context; operation arguments use a
 // plain one that knows no objects.
 class ReadContext {
-public:
+  public:
     virtual ~ReadContext() = default;
     // Throws a DataError naming the file and the place of the value being read.
     [[noreturn]] virtual void Fail(const std::string& message) = 0;
     // Places a nested value (an array index or an object key) for error messages.
     virtual void Enter(const std::string& /*key*/) {}
     virtual void Leave() {}
-    // Resolves {"ref": ...} (and its component form) into target, now or once the tree it
-    // points into is complete. accepts tells whether an object is of the wanted type.
+    // Resolves {"ref": ...} (and its component form) into target once the tree it points into
+    // is complete.
     virtual void ReadReference(const nlohmann::json& value, ObjectId& target,
-                               bool (*accepts)(Object*), const char* wanted) = 0;
+                               const RefKind& kind) = 0;
+    // Resolves {"asset": "templates/x.json"} into the id of the loaded template asset.
+    virtual ObjectId ReadTemplate(const nlohmann::json& value) = 0;
 };
 
 class ArgReadContext final : public ReadContext {
-public:
+  public:
     [[noreturn]] void Fail(const std::string& message) override {
         throw InvalidCastError("argument: " + message);
     }
-    void ReadReference(const nlohmann::json&, ObjectId&, bool (*)(Object*), const char*) override {
+    void ReadReference(const nlohmann::json&, ObjectId&, const RefKind&) override {
         Fail("references cannot be given as plain values");
+    }
+    ObjectId ReadTemplate(const nlohmann::json&) override {
+        Fail("templates cannot be given as plain values");
     }
 };
 
@@ -76,14 +95,46 @@ struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
 
+// Records (plain value structs with declared fields); see record.h.
+struct RecordInfo;
+template <class R>
+struct RecordSlot {
+    static inline const RecordInfo* info = nullptr;
+};
+void ReadRecord(const RecordInfo* info, void* record, const nlohmann::json& value,
+                ReadContext& context);
+void RemapRecord(const RecordInfo* info, void* record, const RemapTable& table);
+nlohmann::json WriteRecord(const RecordInfo* info, const void* record);
+
+// {"ref": path from the root of the object's tree} (with "component" for components), or null.
+nlohmann::json WriteReference(const Object* object);
+
+// Whole numbers that fit T exactly; 3.0 counts as whole.
+bool ReadWholeNumber(const nlohmann::json& value, long double low, long double high,
+                     long double& out);
+
 template <class T, class Enable = void>
 struct FieldTraits {
-    static constexpr FieldKind kKind = FieldKind::Other;
-    static void Remap(T&, const RemapTable&) {}
-    static void Read(const nlohmann::json&, T&, ReadContext& context) {
-        context.Fail("this field cannot be read from data");
+    static constexpr FieldKind kKind = std::is_class_v<T> ? FieldKind::Record : FieldKind::Other;
+    static void Remap(T& value, const RemapTable& table) {
+        if constexpr (std::is_class_v<T>) {
+            RemapRecord(RecordSlot<T>::info, &value, table);
+        }
     }
-    static nlohmann::json Write(const T&) { return nullptr; }
+    static void Read(const nlohmann::json& value, T& out, ReadContext& context) {
+        if constexpr (std::is_class_v<T>) {
+            ReadRecord(RecordSlot<T>::info, &out, value, context);
+        } else {
+            context.Fail("this field cannot be read from data");
+        }
+    }
+    static nlohmann::json Write(const T& value) {
+        if constexpr (std::is_class_v<T>) {
+            return WriteRecord(RecordSlot<T>::info, &value);
+        } else {
+            return nullptr;
+        }
+    }
 };
 
 template <>
@@ -104,14 +155,17 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     static constexpr FieldKind kKind = FieldKind::Int;
     static void Remap(T&, const RemapTable&) {}
     static void Read(const nlohmann::json& value, T& out, ReadContext& context) {
-        if (value.is_number_integer()) {
-            out = value.get<T>();
-        } else if (value.is_number_float() && value.get<double>() == static_cast<double>(
-                                                                        value.get<long long>())) {
-            out = static_cast<T>(value.get<long long>());
-        } else {
+        long double whole = 0;
+        if (!value.is_number()) {
             context.Fail("expected a whole number");
         }
+        if (!ReadWholeNumber(value, static_cast<long double>(std::numeric_limits<T>::min()),
+                             static_cast<long double>(std::numeric_limits<T>::max()), whole)) {
+            context.Fail("expected a whole number from " +
+                         std::to_string(std::numeric_limits<T>::min()) + " to " +
+                         std::to_string(std::numeric_limits<T>::max()));
+        }
+        out = static_cast<T>(whole);
     }
     static nlohmann::json Write(T value) { return value; }
 };
@@ -124,7 +178,11 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         if (!value.is_number()) {
             context.Fail("expected a number");
         }
-        out = value.get<T>();
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<T>::max()) {
+            context.Fail("number out of range");
+        }
+        out = static_cast<T>(number);
     }
     static nlohmann::json Write(T value) { return value; }
 };
@@ -144,32 +202,41 @@ struct FieldTraits<std::string> {
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    using Underlying = std::underlying_type_t<E>;
     static constexpr FieldKind kKind = FieldKind::Enum;
     static void Remap(E&, const RemapTable&) {}
-    // By name, or by value (any value, as the enumerations of level data may hold unnamed ones).
+    // By name, or by value (any value of the underlying type, as the enumerations of level data
+    // may hold unnamed ones).
     static void Read(const nlohmann::json& value, E& out, ReadContext& context) {
-        if (value.is_number_integer()) {
-            out = static_cast<E>(value.get<int>());
+        if (value.is_number()) {
+            long double whole = 0;
+            if (!ReadWholeNumber(
+                    value, static_cast<long double>(std::numeric_limits<Underlying>::min()),
+                    static_cast<long double>(std::numeric_limits<Underlying>::max()), whole)) {
+                context.Fail("enumeration value out of range");
+            }
+            out = static_cast<E>(static_cast<Underlying>(whole));
             return;
         }
         if (value.is_string()) {
+            const auto& text = value.get_ref<const std::string&>();
             for (const auto& [name, number] : EnumNames<E>::values) {
-                if (name == value.get<std::string>()) {
+                if (name == text) {
                     out = static_cast<E>(number);
                     return;
                 }
             }
-            context.Fail("unknown name \"" + value.get<std::string>() + "\"");
+            context.Fail("unknown name \"" + text + "\"");
         }
         context.Fail("expected a name or a whole number");
     }
     static nlohmann::json Write(E value) {
         for (const auto& [name, number] : EnumNames<E>::values) {
-            if (number == static_cast<int>(value)) {
+            if (number == static_cast<long long>(value)) {
                 return name;
             }
         }
-        return static_cast<int>(value);
+        return static_cast<long long>(value);
     }
 };
 
@@ -184,10 +251,9 @@ struct VectorFieldTraits {
             context.Fail("expected a list of " + std::to_string(N) + " numbers");
         }
         for (int i = 0; i < N; ++i) {
-            if (!value[static_cast<std::size_t>(i)].is_number()) {
-                context.Fail("expected a list of " + std::to_string(N) + " numbers");
-            }
-            out[i] = value[static_cast<std::size_t>(i)].get<float>();
+            context.Enter(std::to_string(i));
+            FieldTraits<float>::Read(value[static_cast<std::size_t>(i)], out[i], context);
+            context.Leave();
         }
     }
     static nlohmann::json Write(const V& value) {
@@ -216,6 +282,19 @@ struct FieldTraits<Quaternion> {
 };
 
 template <class T>
+const char* WantedName() {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return "GameObject";
+    } else if constexpr (std::is_same_v<T, Transform>) {
+        return "Transform";
+    } else if constexpr (std::is_same_v<T, Object>) {
+        return "object";
+    } else {
+        return "component";
+    }
+}
+
+template <class T>
 struct FieldTraits<Ref<T>> {
     static constexpr FieldKind kKind = FieldKind::Reference;
     static void Remap(Ref<T>& value, const RemapTable& table) {
@@ -228,11 +307,15 @@ struct FieldTraits<Ref<T>> {
             out.Reset();
             return;
         }
-        context.ReadReference(value, out.idSlot(), &Accepts, "reference");
+        const char* wanted = WantedName<T>();
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+            if (TypeSlot<T>::info != nullptr) {
+                wanted = TypeSlot<T>::info->name.c_str();
+            }
+        }
+        context.ReadReference(value, out.idSlot(), RefKind{wanted, &Accepts});
     }
-    static nlohmann::json Write(const Ref<T>&) { return nullptr; }
-
-private:
+    static nlohmann::json Write(const Ref<T>& value) { return WriteReference(value.Get()); }
     static bool Accepts(Object* object) { return dynamic_cast<T*>(object) != nullptr; }
 };
 
@@ -240,18 +323,27 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
     static constexpr FieldKind kKind = FieldKind::List;
     static void Remap(std::vector<T>& values, const RemapTable& table) {
-        for (T& value : values) {
-            FieldTraits<T>::Remap(value, table);
+        if constexpr (!std::is_same_v<T, bool>) {
+            for (T& value : values) {
+                FieldTraits<T>::Remap(value, table);
+            }
         }
     }
     static void Read(const nlohmann::json& value, std::vector<T>& out, ReadContext& context) {
         if (!value.is_array()) {
             context.Fail("expected a list");
         }
+        // Elements are read in place: references resolved later keep pointing into them.
         out.assign(value.size(), T{});
         for (std::size_t i = 0; i < value.size(); ++i) {
             context.Enter(std::to_string(i));
-            FieldTraits<T>::Read(value[i], out[i], context);
+            if constexpr (std::is_same_v<T, bool>) {
+                bool element = false;
+                FieldTraits<bool>::Read(value[i], element, context);
+                out[i] = element;
+            } else {
+                FieldTraits<T>::Read(value[i], out[i], context);
+            }
             context.Leave();
         }
     }
@@ -263,5 +355,16 @@ struct FieldTraits<std::vector<T>> {
         return out;
     }
 };
+
+// Copies a field value from a template to its copy. Plain assignment unless the traits say
+// otherwise (inspector events copy their authored bindings, not the run-time listeners).
+template <class T>
+void CopyFieldValue(const T& source, T& destination) {
+    if constexpr (requires { FieldTraits<T>::Copy(source, destination); }) {
+        FieldTraits<T>::Copy(source, destination);
+    } else {
+        destination = source;
+    }
+}
 
 }  // namespace sky

@@ -1,6 +1,5 @@
 #include "platform/data/type_registry.h"
 
-#include "platform/core/vector_math.h"
 #include "platform/scene/world.h"
 
 namespace sky {
@@ -44,6 +43,13 @@ std::unique_ptr<Component> TypeInfo::Create() const {
     component->type_ = this;
     component->hookMask_ = hookMask;
     return component;
+}
+
+Component* TypeInfo::AddTo(GameObject& object) const {
+    if (addTo == nullptr) {
+        throw InvalidCastError("type " + name + " is abstract and cannot be created");
+    }
+    return addTo(object);
 }
 
 void TypeInfo::CopyFields(const Component& source, Component& destination) const {
@@ -138,17 +144,6 @@ void InvokeByName(World& world, std::string_view qualifiedName, const std::vecto
         }
     }
     op->invoke(self, args);
-}
-
-void FieldTraits<Quaternion>::Read(const nlohmann::json& value, Quaternion& out,
-                                   ReadContext& context) {
-    Vector3 degrees{0.0f};
-    FieldTraits<Vector3>::Read(value, degrees, context);
-    out = mathf::Euler(degrees);
-}
-
-nlohmann::json FieldTraits<Quaternion>::Write(const Quaternion& value) {
-    return FieldTraits<Vector3>::Write(mathf::EulerAngles(value));
 }
 
 }  // namespace sky

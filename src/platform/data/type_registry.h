@@ -17,50 +17,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/field_info.h"
 #include "platform/data/field_traits.h"
 #include "platform/scene/game_object.h"
 
 namespace sky {
-
-class FieldInfo {
-public:
-    FieldInfo(std::string name, FieldKind kind) : name_(std::move(name)), kind_(kind) {}
-    virtual ~FieldInfo() = default;
-    const std::string& name() const { return name_; }
-    FieldKind kind() const { return kind_; }
-
-    // owner points at the declaring type (the registry casts components for the caller).
-    virtual void Copy(const void* source, void* destination) const = 0;
-    virtual void Remap(void* owner, const RemapTable& table) const = 0;
-    virtual void Read(void* owner, const nlohmann::json& value, ReadContext& context) const = 0;
-    virtual nlohmann::json Write(const void* owner) const = 0;
-
-private:
-    std::string name_;
-    FieldKind kind_;
-};
-
-template <class Owner, class T>
-class MemberField final : public FieldInfo {
-public:
-    MemberField(std::string name, T Owner::*member)
-        : FieldInfo(std::move(name), FieldTraits<T>::kKind), member_(member) {}
-    void Copy(const void* source, void* destination) const override {
-        static_cast<Owner*>(destination)->*member_ = static_cast<const Owner*>(source)->*member_;
-    }
-    void Remap(void* owner, const RemapTable& table) const override {
-        FieldTraits<T>::Remap(static_cast<Owner*>(owner)->*member_, table);
-    }
-    void Read(void* owner, const nlohmann::json& value, ReadContext& context) const override {
-        FieldTraits<T>::Read(value, static_cast<Owner*>(owner)->*member_, context);
-    }
-    nlohmann::json Write(const void* owner) const override {
-        return FieldTraits<T>::Write(static_cast<const Owner*>(owner)->*member_);
-    }
-
-private:
-    T Owner::*member_;
-};
 
 // An argument of an operation: a JSON value, or an object when the caller passes one (an
 // inspector event handing a button its own rect transform).
@@ -69,17 +30,27 @@ struct OpArg {
     Object* object = nullptr;
 };
 
+// One parameter of an operation, as data sees it: an object (a pointer or Ref parameter) or a
+// value that check() reads from JSON, so that an authored constant is checked when it loads.
+struct ParamInfo {
+    bool isObject = false;
+    RefKind object{"object"};
+    void (*check)(const nlohmann::json& value, ReadContext& context) = nullptr;
+};
+
 struct OpInfo {
     std::string name;
     bool isStatic = false;
     std::size_t arity = 0;
     std::function<void(Component* self, const std::vector<OpArg>& args)> invoke;
+    std::vector<ParamInfo> params;
 };
 
 struct TypeInfo {
     std::string name;
     const TypeInfo* (*baseOf)() = nullptr;
     std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract types
+    Component* (*addTo)(GameObject&) = nullptr;        // null for abstract types
     void* (*cast)(Component*) = nullptr;
     const void* (*castConst)(const Component*) = nullptr;
     std::uint32_t hookMask = 0;
@@ -91,21 +62,25 @@ struct TypeInfo {
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OpInfo* FindOp(std::string_view opName) const;
     bool IsA(const TypeInfo& other) const;
-    // A new component of this type, its hook mask and type set.
+    // A new component of this type. Its type and hook mask are not set (the component does not
+    // let the registry set them); AddTo below makes a fully typed one.
     std::unique_ptr<Component> Create() const;
+    // A new component of this type on the object, its type and hook mask set (it wakes at once
+    // on a live, active object).
+    Component* AddTo(GameObject& object) const;
     // Copies every authored field, base types first.
     void CopyFields(const Component& source, Component& destination) const;
     void RemapFields(Component& component, const RemapTable& table) const;
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Get();
     const TypeInfo* Find(std::string_view name) const;
     TypeInfo& Add(std::string name);
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
@@ -145,6 +120,32 @@ T ConvertArg(const OpArg& arg) {
     }
 }
 
+template <class P>
+struct PointeeOf {
+    using type = std::remove_pointer_t<P>;
+};
+template <class T>
+struct PointeeOf<Ref<T>> {
+    using type = T;
+};
+
+template <class T>
+ParamInfo MakeParam() {
+    using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+    ParamInfo param;
+    if constexpr (std::is_pointer_v<Plain> || IsRef<Plain>::value) {
+        using Pointee = std::remove_cv_t<typename PointeeOf<Plain>::type>;
+        param.isObject = true;
+        param.object = RefKind{WantedName<Pointee>(), &FieldTraits<Ref<Pointee>>::Accepts};
+    } else {
+        param.check = [](const nlohmann::json& value, ReadContext& context) {
+            Plain scratch{};
+            FieldTraits<Plain>::Read(value, scratch, context);
+        };
+    }
+    return param;
+}
+
 template <class... Params, std::size_t... I>
 auto ConvertArgs(const std::vector<OpArg>& args, std::index_sequence<I...>) {
     if (args.size() < sizeof...(Params)) {
@@ -159,7 +160,7 @@ auto ConvertArgs(const std::vector<OpArg>& args, std::index_sequence<I...>) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
 
     template <class F>
@@ -167,12 +168,18 @@ public:
         info_->fields.push_back(std::make_unique<MemberField<T, F>>(std::move(name), member));
         return *this;
     }
+    // Marks the field declared last as one that every component written in data must give.
+    TypeBuilder& Required() {
+        info_->fields.back()->SetRequired();
+        return *this;
+    }
 
     template <class R, class... Params>
     TypeBuilder& Op(std::string name, R (T::*method)(Params...)) {
-        OpInfo op{std::move(name), false, sizeof...(Params), {}};
+        OpInfo op{std::move(name), false, sizeof...(Params), {}, {detail::MakeParam<Params>()...}};
         op.invoke = [method](Component* self, const std::vector<OpArg>& args) {
-            auto converted = detail::ConvertArgs<Params...>(args, std::index_sequence_for<Params...>{});
+            auto converted =
+                detail::ConvertArgs<Params...>(args, std::index_sequence_for<Params...>{});
             T* typed = dynamic_cast<T*>(self);
             if (typed == nullptr) {
                 throw InvalidCastError("operation called on a component of another type");
@@ -185,16 +192,17 @@ public:
 
     template <class R, class... Params>
     TypeBuilder& StaticOp(std::string name, R (*function)(Params...)) {
-        OpInfo op{std::move(name), true, sizeof...(Params), {}};
+        OpInfo op{std::move(name), true, sizeof...(Params), {}, {detail::MakeParam<Params>()...}};
         op.invoke = [function](Component*, const std::vector<OpArg>& args) {
-            auto converted = detail::ConvertArgs<Params...>(args, std::index_sequence_for<Params...>{});
+            auto converted =
+                detail::ConvertArgs<Params...>(args, std::index_sequence_for<Params...>{});
             std::apply([&](auto&&... values) { function(values...); }, converted);
         };
         info_->ops.push_back(std::move(op));
         return *this;
     }
 
-private:
+  private:
     TypeInfo* info_;
 };
 
@@ -207,6 +215,7 @@ TypeBuilder<T> DeclareType(std::string name) {
     }
     if constexpr (!std::is_abstract_v<T>) {
         info.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        info.addTo = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
     }
     info.cast = [](Component* component) -> void* { return static_cast<T*>(component); };
     info.castConst = [](const Component* component) -> const void* {

@@ -1,0 +1,245 @@
+#include "platform/data/assets.h"
+
+#include <algorithm>
+
+#include "platform/core/errors.h"
+#include "platform/core/project_settings.h"
+#include "platform/data/asset_path.h"
+#include "platform/data/json_file.h"
+#include "platform/data/load_context.h"
+#include "platform/data/project_loader.h"
+#include "platform/data/template_builder.h"
+#include "platform/scene/world.h"
+
+namespace sky {
+namespace {
+
+const char* const kSceneOrder = "scenes/order.json";
+
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+Assets& Assets::Get() {
+    // Never destroyed: the templates it holds are Objects, and the object table they unregister
+    // from may already be gone when static objects are torn down at exit.
+    static Assets* assets = new Assets();
+    return *assets;
+}
+
+Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {}
+
+Assets::~Assets() = default;
+
+void Assets::SetRoot(std::filesystem::path root) {
+    Clear();
+    root_ = std::move(root);
+    projectLoaded_ = false;
+}
+
+void Assets::Clear() {
+    cache_.clear();
+    loading_.clear();
+    sessionKeys_.clear();
+}
+
+std::filesystem::path Assets::ResolveAssetPath(std::string_view assetPath) const {
+    AssetPath resolved = sky::ResolveAssetPath(root_, assetPath);
+    if (resolved.file.empty()) {
+        throw DataError(std::string(assetPath), "", resolved.error);
+    }
+    return resolved.file;
+}
+
+void Assets::LoadProject() {
+    const nlohmann::json value = ReadJsonFile(root_ / "project.json", "project.json");
+    ProjectSettings::Get() = ReadProjectSettings(value, "project.json");
+    projectLoaded_ = true;
+}
+
+void Assets::EnsureProject() {
+    if (!projectLoaded_) {
+        LoadProject();
+    }
+}
+
+// Runs one outermost load (or a load nested in one): when the outermost fails, every template
+// cached since it began is dropped again, so that no half-read file stays behind.
+template <class Work>
+auto Assets::Session(Work&& work) {
+    ++sessionDepth_;
+    try {
+        auto result = work();
+        if (--sessionDepth_ == 0) {
+            sessionKeys_.clear();
+        }
+        return result;
+    } catch (...) {
+        if (--sessionDepth_ == 0) {
+            for (const std::string& key : sessionKeys_) {
+                cache_.erase(key);
+            }
+            sessionKeys_.clear();
+            loading_.clear();
+        }
+        throw;
+    }
+}
+
+TemplateAsset& Assets::Load(const std::string& key, const std::filesystem::path& file,
+                            const std::string& label) {
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        return *it->second;
+    }
+    TemplateAsset& asset =
+        *cache_.emplace(key, std::make_unique<TemplateAsset>(label)).first->second;
+    sessionKeys_.push_back(key);
+    loading_.push_back(&asset);
+    const nlohmann::json value = ReadJsonFile(file, label);
+    LoadContext context(label, this);
+    TemplateBuilder builder(context);
+    asset.SetRoot(builder.Build(value, file.stem().string()));
+    loading_.pop_back();
+    return asset;
+}
+
+TemplateAsset& Assets::Find(const std::string& assetPath, LoadContext& at) {
+    AssetPath resolved = sky::ResolveAssetPath(root_, assetPath);
+    if (resolved.file.empty()) {
+        at.Fail(resolved.error);
+    }
+    if (auto it = cache_.find(resolved.normal); it != cache_.end()) {
+        return *it->second;
+    }
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(resolved.file, code)) {
+        at.Fail("no template file \"" + resolved.normal + "\"");
+    }
+    return Load(resolved.normal, resolved.file, resolved.normal);
+}
+
+const GameObject& Assets::IncludeTemplate(const std::string& assetPath, LoadContext& at) {
+    const TemplateAsset& asset = Find(assetPath, at);
+    if (asset.root() == nullptr) {
+        std::string chain;
+        auto first = std::find(loading_.begin(), loading_.end(), &asset);
+        for (auto it = first; it != loading_.end(); ++it) {
+            chain += (*it)->path() + " -> ";
+        }
+        at.Fail("template \"" + asset.path() + "\" includes itself: " + chain + asset.path());
+    }
+    return *asset.root();
+}
+
+const TemplateAsset& Assets::ReferenceTemplate(const std::string& assetPath, LoadContext& at) {
+    return Find(assetPath, at);
+}
+
+const GameObject& Assets::LoadTemplate(std::string_view assetPath) {
+    return *LoadTemplateRef(assetPath);
+}
+
+TemplateRef Assets::LoadTemplateRef(std::string_view assetPath) {
+    return Session([&] {
+        EnsureProject();
+        AssetPath resolved = sky::ResolveAssetPath(root_, assetPath);
+        if (resolved.file.empty()) {
+            throw DataError(std::string(assetPath), "", resolved.error);
+        }
+        return TemplateRef(&Load(resolved.normal, resolved.file, resolved.normal));
+    });
+}
+
+TemplateRef Assets::LoadLevelFile(const std::filesystem::path& file) {
+    return Session([&] {
+        EnsureProject();
+        const std::string key =
+            "file:" + std::filesystem::absolute(file).lexically_normal().string();
+        return TemplateRef(&Load(key, file, file.generic_string()));
+    });
+}
+
+std::vector<TemplateRef> Assets::LoadLevelDirectory(const std::filesystem::path& directory) {
+    std::error_code code;
+    if (!std::filesystem::is_directory(directory, code)) {
+        throw DataError(directory.generic_string(), "", "no such folder");
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, code)) {
+        if (entry.is_regular_file(code) && entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    if (files.empty()) {
+        throw DataError(directory.generic_string(), "", "no level files (*.json)");
+    }
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    std::vector<TemplateRef> levels;
+    for (const auto& file : files) {
+        levels.push_back(LoadLevelFile(file));
+    }
+    return levels;
+}
+
+std::unique_ptr<GameObject> Assets::BuildFromText(std::string_view text, const std::string& label) {
+    return Session([&] {
+        EnsureProject();
+        const nlohmann::json value = ParseJson(text, label);
+        LoadContext context(label, this);
+        TemplateBuilder builder(context);
+        return builder.Build(value, std::filesystem::path(label).stem().string());
+    });
+}
+
+GameObject* Assets::InstantiateScene(World& world, std::string_view name) {
+    if (!IsPlainName(name)) {
+        throw DataError(std::string(name), "", "a scene is named without a folder or extension");
+    }
+    const GameObject& scene = LoadTemplate("scenes/" + std::string(name) + ".json");
+    return world.Instantiate(scene);
+}
+
+void Assets::RegisterJsonScenes(World& world) {
+    const nlohmann::json value = ReadJsonFile(root_ / kSceneOrder, kSceneOrder);
+    LoadContext context(kSceneOrder, nullptr);
+    if (!value.is_array() || value.empty()) {
+        context.Fail("expected the list of scene names in build order");
+    }
+    std::vector<std::string> order;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        ContextPlace place(context, std::to_string(i));
+        std::string name;
+        FieldTraits<std::string>::Read(value[i], name, context);
+        if (!IsPlainName(name)) {
+            context.Fail("expected a scene name such as \"game\"");
+        }
+        std::error_code code;
+        if (!std::filesystem::is_regular_file(root_ / "scenes" / (name + ".json"), code)) {
+            context.Fail("no scene file \"scenes/" + name + ".json\"");
+        }
+        if (std::find(order.begin(), order.end(), name) != order.end()) {
+            context.Fail("scene \"" + name + "\" is listed twice");
+        }
+        order.push_back(std::move(name));
+    }
+    std::vector<std::string> names = order;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "scenes", code)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".json" && entry.path().filename() != "order.json" &&
+            std::find(names.begin(), names.end(), stem) == names.end()) {
+            names.push_back(stem);
+        }
+    }
+    for (const std::string& name : names) {
+        world.RegisterScene(name, [this, name](World& target) { InstantiateScene(target, name); });
+    }
+    world.SetBuildOrder(std::move(order));
+}
+
+}  // namespace sky

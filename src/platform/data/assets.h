@@ -1,0 +1,88 @@
+#pragma once
+// The asset database: template, level and scene files of the assets root, each loaded once and
+// kept for the run as an inactive template tree outside every scene (Instantiate copies it).
+// The first load also reads project.json (layers, tags) into ProjectSettings, since data names
+// them.
+//
+// A load either succeeds whole or throws a DataError naming the file and the JSON pointer of the
+// bad value; on failure nothing that load read stays cached. Scenes are scenes/NAME.json, one
+// root object each, built in the order of scenes/order.json (["logo", "game"]).
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/template_ref.h"
+#include "platform/scene/game_object.h"
+
+namespace sky {
+
+class LoadContext;
+class World;
+
+class Assets {
+  public:
+    // The database of the running game, rooted at the shipped assets folder.
+    static Assets& Get();
+
+    explicit Assets(std::filesystem::path root = SKYHOOK_ASSETS_DIR);
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    // Changes the root and forgets every template loaded from the old one.
+    void SetRoot(std::filesystem::path root);
+    const std::filesystem::path& root() const { return root_; }
+    // The file of an asset path inside the root; DataError for absolute paths and paths that
+    // climb out of it.
+    std::filesystem::path ResolveAssetPath(std::string_view assetPath) const;
+
+    // project.json into ProjectSettings::Get(), replacing what was there.
+    void LoadProject();
+
+    // A file of the root ("templates/enemy.json", "levels/level01.json").
+    const GameObject& LoadTemplate(std::string_view assetPath);
+    TemplateRef LoadTemplateRef(std::string_view assetPath);
+    // A level file anywhere (--levels DIR); its nested templates still come from the root.
+    TemplateRef LoadLevelFile(const std::filesystem::path& file);
+    // The *.json files of a folder, in name order; DataError when there are none.
+    std::vector<TemplateRef> LoadLevelDirectory(const std::filesystem::path& directory);
+    // Builds a tree from JSON text without keeping it (benchmarks, fuzzing); the templates it
+    // nests are loaded and kept as usual.
+    [[nodiscard]] std::unique_ptr<GameObject> BuildFromText(std::string_view text,
+                                                            const std::string& label);
+
+    // Copies scenes/NAME.json into the world.
+    GameObject* InstantiateScene(World& world, std::string_view name);
+    // Registers every scene file with the world and sets the build order of scenes/order.json.
+    void RegisterJsonScenes(World& world);
+
+    // While a file is read: the template a child nests (a nesting cycle is an error at the
+    // current place), and the asset a template reference points at (it may still be loading).
+    const GameObject& IncludeTemplate(const std::string& assetPath, LoadContext& at);
+    const TemplateAsset& ReferenceTemplate(const std::string& assetPath, LoadContext& at);
+
+    // Forgets every loaded template; TemplateRefs to them read as empty.
+    void Clear();
+    std::size_t loadedCount() const { return cache_.size(); }
+
+  private:
+    TemplateAsset& Load(const std::string& key, const std::filesystem::path& file,
+                        const std::string& label);
+    TemplateAsset& Find(const std::string& assetPath, LoadContext& at);
+    void EnsureProject();
+    template <class Work>
+    auto Session(Work&& work);
+
+    std::filesystem::path root_;
+    bool projectLoaded_ = false;
+    // By normalised asset path; files outside the root by "file:" and their absolute path.
+    std::map<std::string, std::unique_ptr<TemplateAsset>, std::less<>> cache_;
+    std::vector<const TemplateAsset*> loading_;  // the files being read, outermost first
+    std::vector<std::string> sessionKeys_;       // cached since the outermost load began
+    int sessionDepth_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,136 @@
+#pragma once
+// InspectorEvent<Args...>: an event wired in the level design. It holds authored bindings (call
+// this operation on that component, with the event's argument or a constant of the binding's
+// own) and run-time listeners added by code. Invoke calls the bindings in authored order, then
+// the listeners in subscription order. A binding whose target was destroyed is skipped.
+//
+// In data: a list of {"target": {"ref": "Canvas", "component": "UIManager"},
+//                     "method": "UIManager.OnPlayButtonClicked", "arg": {"ref": "Canvas/Play"}}.
+// "target" may name just the object: the first component of the operation's type on it is
+// taken. Static operations have no target. "arg" is a value or an object reference; without it
+// the event's own argument is passed.
+#include <tuple>
+#include <vector>
+
+#include "platform/data/type_registry.h"
+#include "platform/scene/event.h"
+
+namespace sky {
+
+struct EventBinding {
+    Ref<Component> target;  // empty for static operations
+    const TypeInfo* type = nullptr;
+    const OpInfo* op = nullptr;
+    bool hasArg = false;
+    nlohmann::json argValue;  // the constant, when it is a value
+    Ref<Object> argObject;    // the constant, when it is an object
+};
+
+// What an event hands to its bindings: how many arguments, and whether the first is an object.
+struct EventSignature {
+    std::size_t arity = 0;
+    bool passesObject = false;
+};
+
+void ReadEventBindings(const nlohmann::json& value, std::vector<EventBinding>& out,
+                       const EventSignature& signature, ReadContext& context);
+nlohmann::json WriteEventBindings(const std::vector<EventBinding>& bindings);
+void RemapEventBindings(std::vector<EventBinding>& bindings, const RemapTable& table);
+// eventArg is the event's first argument, or null for an event without one.
+void InvokeEventBinding(const EventBinding& binding, const OpArg* eventArg);
+
+namespace detail {
+
+template <class A>
+constexpr bool PassesObject() {
+    using Plain = std::remove_cv_t<std::remove_reference_t<A>>;
+    if constexpr (std::is_pointer_v<Plain>) {
+        return std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<Plain>>>;
+    } else {
+        return std::is_base_of_v<Object, Plain> || IsRef<Plain>::value;
+    }
+}
+
+template <class A>
+OpArg ToOpArg(const A& value) {
+    using Plain = std::remove_cv_t<std::remove_reference_t<A>>;
+    if constexpr (std::is_pointer_v<Plain> && PassesObject<A>()) {
+        return OpArg{nullptr, const_cast<Object*>(static_cast<const Object*>(value))};
+    } else if constexpr (std::is_base_of_v<Object, Plain>) {
+        return OpArg{nullptr, const_cast<Object*>(static_cast<const Object*>(&value))};
+    } else if constexpr (IsRef<Plain>::value) {
+        return OpArg{nullptr, value.Get()};
+    } else {
+        return OpArg{FieldTraits<Plain>::Write(value), nullptr};
+    }
+}
+
+template <class First, class... Rest>
+OpArg FirstOpArg(const First& first, const Rest&...) {
+    return ToOpArg<First>(first);
+}
+
+}  // namespace detail
+
+template <class... Args>
+class InspectorEvent {
+  public:
+    using CallbackType = Callback<Args...>;
+
+    void AddListener(CallbackType callback) { listeners_.Add(std::move(callback)); }
+    bool RemoveListener(const CallbackType& callback) { return listeners_.Remove(callback); }
+    // Removes the run-time listeners; the authored bindings stay.
+    void RemoveAllListeners() { listeners_.Clear(); }
+
+    void Invoke(Args... args) {
+        if (!bindings_.empty()) {
+            if constexpr (sizeof...(Args) > 0) {
+                const OpArg first = detail::FirstOpArg<std::remove_reference_t<Args>...>(args...);
+                for (const EventBinding& binding : bindings_) {
+                    InvokeEventBinding(binding, &first);
+                }
+            } else {
+                for (const EventBinding& binding : bindings_) {
+                    InvokeEventBinding(binding, nullptr);
+                }
+            }
+        }
+        listeners_.Invoke(args...);
+    }
+
+    std::vector<EventBinding>& bindings() { return bindings_; }
+    const std::vector<EventBinding>& bindings() const { return bindings_; }
+    std::size_t listenerCount() const { return listeners_.size(); }
+
+    static constexpr EventSignature Signature() {
+        if constexpr (sizeof...(Args) > 0) {
+            using First = std::tuple_element_t<0, std::tuple<Args...>>;
+            return EventSignature{sizeof...(Args), detail::PassesObject<First>()};
+        } else {
+            return EventSignature{0, false};
+        }
+    }
+
+  private:
+    std::vector<EventBinding> bindings_;
+    Event<Args...> listeners_;
+};
+
+template <class... Args>
+struct FieldTraits<InspectorEvent<Args...>> {
+    using E = InspectorEvent<Args...>;
+    static constexpr FieldKind kKind = FieldKind::Event;
+    // A copy gets the authored bindings; listeners belong to the running original.
+    static void Copy(const E& source, E& destination) {
+        destination.bindings() = source.bindings();
+    }
+    static void Remap(E& value, const RemapTable& table) {
+        RemapEventBindings(value.bindings(), table);
+    }
+    static void Read(const nlohmann::json& value, E& out, ReadContext& context) {
+        ReadEventBindings(value, out.bindings(), E::Signature(), context);
+    }
+    static nlohmann::json Write(const E& value) { return WriteEventBindings(value.bindings()); }
+};
+
+}  // namespace sky

@@ -1,0 +1,70 @@
+#include "platform/data/json_file.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/errors.h"
+
+namespace sky {
+namespace {
+
+// nlohmann's messages read "[json.exception.parse_error.101] parse error at line 3, column 7:
+// syntax error ..."; the line and column are worked out here from the byte offset instead, and
+// only the reason after them is kept.
+std::string Reason(const nlohmann::json::parse_error& error) {
+    std::string what = error.what();
+    const std::size_t column = what.find("column ");
+    std::size_t start = column == std::string::npos ? what.find("] ") : what.find(": ", column);
+    if (start == std::string::npos) {
+        return what;
+    }
+    return what.substr(start + 2);
+}
+
+}  // namespace
+
+nlohmann::json ParseJson(std::string_view text, const std::string& label) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        // error.byte counts from 1 and points at the last character read.
+        const std::size_t end = std::min<std::size_t>(error.byte, text.size());
+        std::size_t line = 1;
+        std::size_t column = 0;
+        for (std::size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 0;
+            } else {
+                ++column;
+            }
+        }
+        column = std::max<std::size_t>(column, 1);
+        throw DataError(label, "",
+                        "malformed JSON at line " + std::to_string(line) + ", column " +
+                            std::to_string(column) + ": " + Reason(error));
+    } catch (const nlohmann::json::exception& error) {
+        // Numbers too large for a double ("1e999") fail without a position.
+        const std::string what = error.what();
+        const std::size_t start = what.find("] ");
+        throw DataError(
+            label, "",
+            "malformed JSON: " + (start == std::string::npos ? what : what.substr(start + 2)));
+    }
+}
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& label) {
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(file, code)) {
+        throw DataError(label, "", "no such file");
+    }
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    if (!stream) {
+        throw DataError(label, "", "the file cannot be read");
+    }
+    return ParseJson(text.str(), label);
+}
+
+}  // namespace sky

@@ -1,0 +1,69 @@
+#pragma once
+// The reading context of one data file: it knows the file's name and the JSON pointer of the
+// value being read (for messages), and it collects object references until the file's whole
+// tree is built, then points them at their objects.
+#include <string>
+#include <vector>
+
+#include "platform/data/field_traits.h"
+
+namespace sky {
+
+class Assets;
+
+class LoadContext final : public ReadContext {
+  public:
+    // file names the file in messages. Without assets, template references are refused.
+    LoadContext(std::string file, Assets* assets);
+
+    [[noreturn]] void Fail(const std::string& message) override;
+    void Enter(const std::string& key) override { place_.push_back(key); }
+    void Leave() override { place_.pop_back(); }
+    void ReadReference(const nlohmann::json& value, ObjectId& target, const RefKind& kind) override;
+    ObjectId ReadTemplate(const nlohmann::json& value) override;
+
+    // Points every reference read so far into the finished tree of the file. The slots the
+    // references were read into must still be where they were.
+    void ResolveReferences(const GameObject& root);
+
+    // The JSON pointer of the current place ("/children/4/components/0/fireDelay").
+    std::string Pointer() const;
+    const std::string& file() const { return file_; }
+    Assets* assets() const { return assets_; }
+
+  private:
+    struct Pending {
+        ObjectId* target;
+        std::string path;
+        std::string component;
+        RefKind kind;
+        std::string pointer;
+    };
+    void Resolve(const GameObject& root, const Pending& reference) const;
+
+    std::string file_;
+    Assets* assets_;
+    std::vector<std::string> place_;
+    std::vector<Pending> pending_;
+};
+
+// Enters a key for the life of the scope. A failure unwinds past it, and the context is not
+// used after one.
+class ContextPlace {
+  public:
+    ContextPlace(ReadContext& context, const std::string& key) : context_(context) {
+        context_.Enter(key);
+    }
+    ~ContextPlace() { context_.Leave(); }
+    ContextPlace(const ContextPlace&) = delete;
+    ContextPlace& operator=(const ContextPlace&) = delete;
+
+  private:
+    ReadContext& context_;
+};
+
+// The first component of the object whose type is (or derives from) the named one; "Name#2"
+// is the third such component. "Transform" is the object's transform.
+Component* FindComponentByTypeName(const GameObject& object, std::string_view typeName);
+
+}  // namespace sky

@@ -1,0 +1,320 @@
+#include "platform/data/template_builder.h"
+
+#include <initializer_list>
+
+#include "platform/core/project_settings.h"
+#include "platform/data/assets.h"
+#include "platform/data/template_copy.h"
+#include "platform/data/type_registry.h"
+
+namespace sky {
+namespace {
+
+// Deeper trees than this are refused rather than risking the stack on hostile files.
+constexpr int kMaxDepth = 128;
+
+void CheckKeys(const nlohmann::json& value, std::initializer_list<std::string_view> allowed,
+               const char* what, ReadContext& context) {
+    for (const auto& [key, unused] : value.items()) {
+        bool known = false;
+        for (std::string_view name : allowed) {
+            known = known || key == name;
+        }
+        if (!known) {
+            ContextPlace place(context, key);
+            context.Fail("unknown key \"" + key + "\" of " + what);
+        }
+    }
+}
+
+const nlohmann::json* Find(const nlohmann::json& value, const char* key) {
+    const auto it = value.find(key);
+    return it == value.end() ? nullptr : &*it;
+}
+
+// The field of a type or one of its bases, with the type that declares it.
+const FieldInfo* FindField(const TypeInfo& type, const std::string& name,
+                           const TypeInfo*& declaring) {
+    for (const TypeInfo* level = &type; level != nullptr; level = level->base()) {
+        for (const auto& field : level->fields) {
+            if (field->name() == name) {
+                declaring = level;
+                return field.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> TemplateBuilder::Build(const nlohmann::json& root,
+                                                   const std::string& rootName) {
+    rootName_ = rootName;
+    std::unique_ptr<GameObject> tree = BuildObject(root, 0);
+    context_.ResolveReferences(*tree);
+    return tree;
+}
+
+std::unique_ptr<GameObject> TemplateBuilder::BuildObject(const nlohmann::json& value, int depth) {
+    if (!value.is_object()) {
+        context_.Fail("expected an object");
+    }
+    if (depth > kMaxDepth) {
+        context_.Fail("objects nested more than " + std::to_string(kMaxDepth) + " deep");
+    }
+    if (value.contains("template")) {
+        return BuildNested(value, depth);
+    }
+    CheckKeys(value, {"name", "tag", "layer", "active", "transform", "components", "children"},
+              "an object", context_);
+    auto object = GameObject::CreateTemplate(depth == 0 ? rootName_ : "GameObject");
+    ReadProperties(value, *object);
+    if (const nlohmann::json* components = Find(value, "components")) {
+        ContextPlace place(context_, "components");
+        ReadComponents(*components, *object);
+    }
+    ReadChildren(value, *object, depth);
+    return object;
+}
+
+std::unique_ptr<GameObject> TemplateBuilder::BuildNested(const nlohmann::json& value, int depth) {
+    CheckKeys(value,
+              {"template", "name", "tag", "layer", "active", "transform", "components", "overrides",
+               "addComponents", "children"},
+              "a nested template", context_);
+    std::unique_ptr<GameObject> object;
+    {
+        ContextPlace place(context_, "template");
+        const nlohmann::json& path = value.at("template");
+        if (!path.is_string()) {
+            context_.Fail("expected the asset path of a template");
+        }
+        if (context_.assets() == nullptr) {
+            context_.Fail("nested templates cannot be read here");
+        }
+        object =
+            CopyTemplateTree(context_.assets()->IncludeTemplate(path.get<std::string>(), context_));
+    }
+    // Overrides first: they reach only what the template itself holds.
+    ApplyOverride(value, *object);
+    if (const nlohmann::json* overrides = Find(value, "overrides")) {
+        ContextPlace place(context_, "overrides");
+        if (!overrides->is_object()) {
+            context_.Fail("expected an object of paths below the template's root");
+        }
+        for (const auto& [path, entry] : overrides->items()) {
+            ContextPlace at(context_, path);
+            GameObject* target = object->Find(path);
+            if (target == nullptr || path.empty()) {
+                context_.Fail("no object at \"" + path + "\" in " +
+                              value.at("template").get<std::string>());
+            }
+            if (!entry.is_object()) {
+                context_.Fail("expected an object of changes");
+            }
+            CheckKeys(entry, {"name", "tag", "layer", "active", "transform", "components"},
+                      "an override", context_);
+            ApplyOverride(entry, *target);
+        }
+    }
+    if (const nlohmann::json* added = Find(value, "addComponents")) {
+        ContextPlace place(context_, "addComponents");
+        ReadComponents(*added, *object);
+    }
+    ReadChildren(value, *object, depth);
+    return object;
+}
+
+void TemplateBuilder::ReadChildren(const nlohmann::json& value, GameObject& parent, int depth) {
+    const nlohmann::json* children = Find(value, "children");
+    if (children == nullptr) {
+        return;
+    }
+    ContextPlace place(context_, "children");
+    if (!children->is_array()) {
+        context_.Fail("expected a list of objects");
+    }
+    for (std::size_t i = 0; i < children->size(); ++i) {
+        ContextPlace at(context_, std::to_string(i));
+        parent.AdoptChild(BuildObject((*children)[i], depth + 1));
+    }
+}
+
+void TemplateBuilder::ReadComponents(const nlohmann::json& value, GameObject& object) {
+    if (!value.is_array()) {
+        context_.Fail("expected a list of components");
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        ContextPlace at(context_, std::to_string(i));
+        ReadComponent(value[i], object);
+    }
+}
+
+void TemplateBuilder::ReadComponent(const nlohmann::json& value, GameObject& object) {
+    if (!value.is_object()) {
+        context_.Fail("expected a component {\"type\": ...}");
+    }
+    const nlohmann::json* typeName = Find(value, "type");
+    if (typeName == nullptr) {
+        context_.Fail("missing \"type\"");
+    }
+    const TypeInfo* type = nullptr;
+    {
+        ContextPlace place(context_, "type");
+        if (!typeName->is_string()) {
+            context_.Fail("expected a component type name");
+        }
+        type = TypeRegistry::Get().Find(typeName->get<std::string>());
+        if (type == nullptr) {
+            context_.Fail("unknown component type \"" + typeName->get<std::string>() + "\"");
+        }
+        if (type->addTo == nullptr) {
+            context_.Fail("component type " + type->name + " is abstract");
+        }
+    }
+    ReadFields(value, *type->AddTo(object), true);
+}
+
+void TemplateBuilder::ReadFields(const nlohmann::json& value, Component& component, bool isNew) {
+    const TypeInfo& type = *component.type();
+    for (const auto& [key, fieldValue] : value.items()) {
+        if (key == "type" && isNew) {
+            continue;
+        }
+        ContextPlace place(context_, key);
+        if (key == "enabled") {
+            auto* behaviour = dynamic_cast<Behaviour*>(&component);
+            if (behaviour == nullptr) {
+                context_.Fail(type.name + " has no enabled flag");
+            }
+            bool enabled = true;
+            FieldTraits<bool>::Read(fieldValue, enabled, context_);
+            behaviour->SetEnabled(enabled);
+            continue;
+        }
+        const TypeInfo* declaring = nullptr;
+        const FieldInfo* field = FindField(type, key, declaring);
+        if (field == nullptr) {
+            context_.Fail("unknown field \"" + key + "\" of " + type.name);
+        }
+        field->Read(declaring->cast(&component), fieldValue, context_);
+    }
+    if (!isNew) {
+        return;
+    }
+    for (const TypeInfo* level = &type; level != nullptr; level = level->base()) {
+        for (const auto& field : level->fields) {
+            if (field->required() && !value.contains(field->name())) {
+                context_.Fail("missing required field \"" + field->name() + "\" of " + type.name);
+            }
+        }
+    }
+}
+
+void TemplateBuilder::ReadProperties(const nlohmann::json& value, GameObject& object) {
+    if (const nlohmann::json* name = Find(value, "name")) {
+        ContextPlace place(context_, "name");
+        std::string text;
+        FieldTraits<std::string>::Read(*name, text, context_);
+        object.SetName(std::move(text));
+    }
+    if (const nlohmann::json* tag = Find(value, "tag")) {
+        ContextPlace place(context_, "tag");
+        std::string text;
+        FieldTraits<std::string>::Read(*tag, text, context_);
+        if (!ProjectSettings::Get().IsTag(text)) {
+            context_.Fail("unknown tag \"" + text + "\"");
+        }
+        object.SetTag(std::move(text));
+    }
+    if (const nlohmann::json* layer = Find(value, "layer")) {
+        ContextPlace place(context_, "layer");
+        if (layer->is_string()) {
+            const int index = ProjectSettings::Get().NameToLayer(layer->get<std::string>());
+            if (index < 0) {
+                context_.Fail("unknown layer \"" + layer->get<std::string>() + "\"");
+            }
+            object.SetLayer(index);
+        } else {
+            long double index = 0;
+            if (!ReadWholeNumber(*layer, 0, 31, index)) {
+                context_.Fail("expected a layer name or a number from 0 to 31");
+            }
+            object.SetLayer(static_cast<int>(index));
+        }
+    }
+    if (const nlohmann::json* active = Find(value, "active")) {
+        ContextPlace place(context_, "active");
+        bool flag = true;
+        FieldTraits<bool>::Read(*active, flag, context_);
+        object.SetActive(flag);
+    }
+    if (const nlohmann::json* transform = Find(value, "transform")) {
+        ContextPlace place(context_, "transform");
+        ReadTransform(*transform, object.transform());
+    }
+}
+
+void TemplateBuilder::ReadTransform(const nlohmann::json& value, Transform& transform) {
+    if (!value.is_object()) {
+        context_.Fail("expected {\"position\": ..., \"rotation\": ..., \"scale\": ...}");
+    }
+    CheckKeys(value, {"position", "rotation", "scale"}, "a transform", context_);
+    if (const nlohmann::json* position = Find(value, "position")) {
+        ContextPlace place(context_, "position");
+        Vector3 read = transform.localPosition();
+        FieldTraits<Vector3>::Read(*position, read, context_);
+        transform.SetLocalPosition(read);
+    }
+    if (const nlohmann::json* rotation = Find(value, "rotation")) {
+        ContextPlace place(context_, "rotation");
+        Quaternion read = transform.localRotation();
+        FieldTraits<Quaternion>::Read(*rotation, read, context_);
+        transform.SetLocalRotation(read);
+    }
+    if (const nlohmann::json* scale = Find(value, "scale")) {
+        ContextPlace place(context_, "scale");
+        Vector3 read = transform.localScale();
+        FieldTraits<Vector3>::Read(*scale, read, context_);
+        transform.SetLocalScale(read);
+    }
+}
+
+void TemplateBuilder::ApplyOverride(const nlohmann::json& value, GameObject& object) {
+    ReadProperties(value, object);
+    if (const nlohmann::json* components = Find(value, "components")) {
+        ContextPlace place(context_, "components");
+        ApplyComponentOverrides(*components, object);
+    }
+}
+
+void TemplateBuilder::ApplyComponentOverrides(const nlohmann::json& value, GameObject& object) {
+    if (!value.is_object()) {
+        context_.Fail("expected an object of component types and their changed fields");
+    }
+    for (const auto& [typeName, fields] : value.items()) {
+        ContextPlace place(context_, typeName);
+        Component* component = FindComponentByTypeName(object, typeName);
+        if (component == nullptr || component->type() == nullptr) {
+            const std::string type = typeName.substr(0, typeName.find('#'));
+            if (type != "Transform" && TypeRegistry::Get().Find(type) == nullptr) {
+                context_.Fail("unknown component type \"" + type + "\"");
+            }
+            if (component != nullptr) {
+                context_.Fail("the transform is changed through \"transform\"");
+            }
+            context_.Fail("\"" + object.name() + "\" has no " + typeName);
+        }
+        if (!fields.is_object()) {
+            context_.Fail("expected an object of changed fields");
+        }
+        if (fields.contains("type")) {
+            ContextPlace at(context_, "type");
+            context_.Fail("an override cannot change a component's type");
+        }
+        ReadFields(fields, *component, false);
+    }
+}
+
+}  // namespace sky

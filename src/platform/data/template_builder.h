@@ -1,0 +1,48 @@
+#pragma once
+// Builds the template tree of one template, level or scene file from its JSON:
+//
+//   {"name": "Enemy", "tag": "Enemy", "layer": "Enemy", "active": true,
+//    "transform": {"position": [0, 0, 5], "rotation": [0, 90, 0], "scale": [1, 1, 1]},
+//    "components": [{"type": "EnemyRifle", "enabled": true, "fireDelay": 0.5}],
+//    "children": [{...}, {"template": "templates/gun.json", ...}]}
+//
+// A child {"template": path} is a copy of that template with its own changes on top: "name",
+// "tag", "layer", "active" and "transform" of its root; "components" {"Type": {fields}} for the
+// root's components; "overrides" {"path/below/root": {the same keys}} for any object inside
+// it; "addComponents" [components] and "children" [objects] appended to its root. Every
+// {"ref": path} of a file is a path from the root of that file's tree.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/load_context.h"
+
+namespace sky {
+
+class TemplateBuilder {
+  public:
+    explicit TemplateBuilder(LoadContext& context) : context_(context) {}
+
+    // The whole tree, its references resolved. rootName is the root's name when the file gives
+    // none.
+    [[nodiscard]] std::unique_ptr<GameObject> Build(const nlohmann::json& root,
+                                                    const std::string& rootName);
+
+  private:
+    std::unique_ptr<GameObject> BuildObject(const nlohmann::json& value, int depth);
+    std::unique_ptr<GameObject> BuildNested(const nlohmann::json& value, int depth);
+    void ReadChildren(const nlohmann::json& value, GameObject& parent, int depth);
+    void ReadComponents(const nlohmann::json& value, GameObject& object);
+    void ReadComponent(const nlohmann::json& value, GameObject& object);
+    void ReadProperties(const nlohmann::json& value, GameObject& object);
+    void ReadTransform(const nlohmann::json& value, Transform& transform);
+    void ApplyOverride(const nlohmann::json& value, GameObject& object);
+    void ApplyComponentOverrides(const nlohmann::json& value, GameObject& object);
+    void ReadFields(const nlohmann::json& value, Component& component, bool isNew);
+
+    LoadContext& context_;
+    std::string rootName_;
+};
+
+}  // namespace sky

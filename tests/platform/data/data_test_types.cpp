@@ -1,0 +1,86 @@
+#include "data_test_types.h"
+
+#include "platform/data/record.h"
+#include "platform/data/type_registry.h"
+#include "platform/scene/game_object.h"
+
+namespace sky::test {
+
+void Probe::Hit() {
+    Log().push_back("Hit " + gameObject().name());
+}
+void Probe::Say(std::string text) {
+    Log().push_back("Say " + text);
+}
+void Probe::Take(GameObject* object) {
+    Log().push_back("Take " + (object != nullptr ? object->name() : std::string("null")));
+}
+void Probe::TakeTransform(Transform* transform) {
+    Log().push_back("TakeTransform " + transform->gameObject().name());
+}
+void Probe::Count(int amount) {
+    Log().push_back("Count " + std::to_string(amount));
+}
+std::vector<std::string>& Probe::Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+namespace {
+
+const bool kDeclared = [] {
+    DeclareEnum<Mood>({{"Calm", 0}, {"Angry", 1}, {"Sad", 2}});
+    DeclareRecord<Page>("Page")
+        .Field("text", &Page::text)
+        .Field("showMask", &Page::showMask)
+        .Field("targetObject", &Page::targetObject)
+        .Field("maskScale", &Page::maskScale)
+        .Field("mood", &Page::mood);
+    DeclareRecord<PoolEntry>("PoolEntry")
+        .Field("tag", &PoolEntry::tag)
+        .Field("objectToPool", &PoolEntry::objectToPool)
+        .Field("amountToPool", &PoolEntry::amountToPool);
+    DeclareType<Probe, Behaviour>("Probe")
+        .Op("Hit", &Probe::Hit)
+        .Op("Say", &Probe::Say)
+        .Op("Take", &Probe::Take)
+        .Op("TakeTransform", &Probe::TakeTransform)
+        .StaticOp("Count", &Probe::Count);
+    DeclareType<FieldZoo, Behaviour>("FieldZoo")
+        .Field("flag", &FieldZoo::flag)
+        .Field("count", &FieldZoo::count)
+        .Field("speed", &FieldZoo::speed)
+        .Field("label", &FieldZoo::label)
+        .Field("mood", &FieldZoo::mood)
+        .Field("rawMood", &FieldZoo::rawMood)
+        .Field("v2", &FieldZoo::v2)
+        .Field("v3", &FieldZoo::v3)
+        .Field("v4", &FieldZoo::v4)
+        .Field("color", &FieldZoo::color)
+        .Field("rotation", &FieldZoo::rotation)
+        .Field("mask", &FieldZoo::mask)
+        .Field("rawMask", &FieldZoo::rawMask)
+        .Field("target", &FieldZoo::target)
+        .Field("anchor", &FieldZoo::anchor)
+        .Field("probe", &FieldZoo::probe)
+        .Field("spawn", &FieldZoo::spawn)
+        .Field("numbers", &FieldZoo::numbers)
+        .Field("switches", &FieldZoo::switches)
+        .Field("names", &FieldZoo::names)
+        .Field("targets", &FieldZoo::targets)
+        .Field("moods", &FieldZoo::moods)
+        .Field("page", &FieldZoo::page)
+        .Field("pages", &FieldZoo::pages)
+        .Field("pools", &FieldZoo::pools)
+        .Field("onClick", &FieldZoo::onClick)
+        .Field("onDetected", &FieldZoo::onDetected);
+    DeclareType<Gun, Behaviour>("Gun")
+        .Field("fireDelay", &Gun::fireDelay)
+        .Field("ammo", &Gun::ammo)
+        .Field("muzzle", &Gun::muzzle);
+    DeclareType<Needy>("Needy").Field("target", &Needy::target).Required();
+    return true;
+}();
+
+}  // namespace
+}  // namespace sky::test
