@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/data/assets.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
@@ -123,6 +124,10 @@ int Run(const std::vector<std::string>& arguments) {
         Haptics::Reset();
         Pointer::Reset();
         OpenStore(options);
+        if (!options.levelsDir.empty()) {
+            // Every level file is read and checked before anything runs.
+            Assets::Get().SetLevelOverride(Assets::Get().LoadLevelDirectory(options.levelsDir));
+        }
         return RunHeadless(options);
     } catch (const DataError& error) {
         return BadData(error.what());

@@ -26,6 +26,7 @@ const OptionSpec kSpecs[] = {
     {"--record", "FILE", "record this session's input as an input script"},
     {"--trace", "FILE", "write game events as JSON lines ('-' for standard output)"},
     {"--scene", "NAME", "open assets/scenes/NAME.json instead of the boot scenes"},
+    {"--levels", "DIR", "play the level files of DIR (*.json, in name order)"},
     {"--skip-logo", nullptr, "start in the game scene"},
     {"--reset-progress", nullptr, "clear the settings store first"},
     {"--help", nullptr, "show this help"},
@@ -102,6 +103,8 @@ std::string Apply(Options& options, const std::string& name, const std::string& 
             return "--scene needs a scene name such as 'pawns' (got '" + value + "')";
         }
         options.scene = value;
+    } else if (name == "--levels") {
+        options.levelsDir = value;
     } else if (name == "--skip-logo") {
         options.skipLogo = true;
     } else if (name == "--reset-progress") {

@@ -18,6 +18,7 @@ struct Options {
     std::string recordFile;
     std::string traceFile;
     std::string scene;
+    std::string levelsDir;
     bool skipLogo = false;
     bool resetProgress = false;
     bool help = false;

@@ -1,23 +1,22 @@
 #include "app/scenes.h"
 
 #include "platform/core/errors.h"
+#include "platform/data/assets.h"
 #include "platform/scene/world.h"
 
 namespace sky::app {
 
 std::string RegisterScenes(World& world, const std::string& requestedScene, bool skipLogo) {
-    // The boot order: the logo, then the game. Both are empty scenes until the scene files
-    // arrive with the data layer.
-    world.RegisterScene("logo", [](World&) {});
-    world.RegisterScene("game", [](World&) {});
-    world.SetBuildOrder({"logo", "game"});
+    Assets::Get().RegisterJsonScenes(world);
     if (!requestedScene.empty()) {
-        if (requestedScene != "logo" && requestedScene != "game") {
+        if (!world.HasScene(requestedScene)) {
             throw DataError("scenes/" + requestedScene + ".json", "", "no such scene");
         }
         return requestedScene;
     }
-    return skipLogo ? "game" : "logo";
+    // The boot order: the logo scene, then the game scene.
+    const int first = skipLogo ? 1 : 0;
+    return world.SceneAt(std::min(first, world.sceneCount() - 1));
 }
 
 }  // namespace sky::app

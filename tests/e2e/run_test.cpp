@@ -78,3 +78,27 @@ TEST(Executable, ARecordedSessionReplaysTheSameTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Executable, ABrokenLevelFolderStopsWithItsMessage) {
+    const auto dir = TempDir("levels");
+    std::filesystem::create_directories(dir / "levels");
+    std::ofstream(dir / "levels" / "level01.json") << "{\"name\": \"L\", \"layer\": \"Nowhere\"}";
+    const RunResult run = RunSkyhook("--headless --frames 5 --levels " + (dir / "levels").string() +
+                                     " --data-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("level01.json: /layer: "), std::string::npos) << run.output;
+}
+
+TEST(Executable, TheSceneOptionOpensANamedSceneOrStops) {
+    const auto dir = TempDir("scenes");
+    RunResult run = RunSkyhook("--headless --frames 2 --trace - --scene game --data-dir " +
+                               dir.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"scene\":\"game\""), std::string::npos) << run.output;
+    run = RunSkyhook("--headless --frames 2 --scene nowhere --data-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 3);
+}
+
+}  // namespace

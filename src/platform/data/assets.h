@@ -64,6 +64,11 @@ class Assets {
     const GameObject& IncludeTemplate(const std::string& assetPath, LoadContext& at);
     const TemplateAsset& ReferenceTemplate(const std::string& assetPath, LoadContext& at);
 
+    // The levels of --levels DIR, which the level loader plays instead of its own list; empty
+    // when none were given.
+    void SetLevelOverride(std::vector<TemplateRef> levels) { levelOverride_ = std::move(levels); }
+    const std::vector<TemplateRef>& levelOverride() const { return levelOverride_; }
+
     // Forgets every loaded template; TemplateRefs to them read as empty.
     void Clear();
     std::size_t loadedCount() const { return cache_.size(); }
@@ -83,6 +88,7 @@ class Assets {
     std::vector<const TemplateAsset*> loading_;  // the files being read, outermost first
     std::vector<std::string> sessionKeys_;       // cached since the outermost load began
     int sessionDepth_ = 0;
+    std::vector<TemplateRef> levelOverride_;
 };
 
 }  // namespace sky

@@ -37,9 +37,10 @@ struct ObjectTable {
     }
 };
 
+// Never destroyed: objects held by other statics may outlive any destruction order.
 ObjectTable& Table() {
-    static ObjectTable table;
-    return table;
+    static ObjectTable* table = new ObjectTable;
+    return *table;
 }
 
 }  // namespace

@@ -496,6 +496,18 @@ int World::activeSceneBuildIndex() const {
     return it == buildOrder_.end() ? -1 : static_cast<int>(it - buildOrder_.begin());
 }
 
+bool World::HasScene(const std::string& name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(),
+                       [&](const auto& entry) { return entry.first == name; });
+}
+
+const std::string& World::SceneAt(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        throw OutOfRangeError("buildIndex");
+    }
+    return buildOrder_[static_cast<std::size_t>(buildIndex)];
+}
+
 void World::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size())) {
         throw OutOfRangeError("buildIndex");
@@ -504,9 +516,7 @@ void World::LoadScene(int buildIndex) {
 }
 
 void World::LoadScene(const std::string& name) {
-    const bool known = std::any_of(scenes_.begin(), scenes_.end(),
-                                   [&](const auto& entry) { return entry.first == name; });
-    if (!known) {
+    if (!HasScene(name)) {
         throw MissingKeyError("scene " + name);
     }
     if (inFrame_) {

@@ -90,6 +90,10 @@ public:
     void LoadScene(const std::string& name);
     void LoadScene(int buildIndex);
     const std::string& activeSceneName() const { return activeScene_; }
+    bool HasScene(const std::string& name) const;
+    // The scenes in build order.
+    int sceneCount() const { return static_cast<int>(buildOrder_.size()); }
+    const std::string& SceneAt(int buildIndex) const;
     int activeSceneBuildIndex() const;
 
     // Systems, created on first use and kept for the life of the world.
