@@ -9,6 +9,7 @@
 #include "platform/data/type_registry.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
+#include "platform/ui/rect_transform.h"
 
 namespace sky::app {
 namespace {
@@ -27,7 +28,7 @@ InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
         throw DataError(file, place, "expected an object such as {\"frame\": 30, ...}");
     }
     for (const auto& [key, value] : line.items()) {
-        static const char* kKeys[] = {"frame", "pointer", "x", "y", "invoke", "arg", "args"};
+        static const char* kKeys[] = {"frame", "pointer", "x", "y", "invoke", "arg", "args", "tap"};
         if (std::none_of(std::begin(kKeys), std::end(kKeys),
                          [&](const char* known) { return key == known; })) {
             throw DataError(file, place, "unknown key \"" + key + "\"");
@@ -40,7 +41,8 @@ InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
     }
     event.frame = line["frame"].get<long>();
     if (line.contains("pointer")) {
-        const std::string kind = line["pointer"].is_string() ? line["pointer"].get<std::string>() : "";
+        const std::string kind =
+            line["pointer"].is_string() ? line["pointer"].get<std::string>() : "";
         if (kind == "down") {
             event.kind = InputEvent::Kind::PointerDown;
         } else if (kind == "move") {
@@ -57,8 +59,8 @@ InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
         return event;
     }
     if (line.contains("invoke")) {
-        if (!line["invoke"].is_string() || line["invoke"].get<std::string>().find('.') ==
-                                               std::string::npos) {
+        if (!line["invoke"].is_string() ||
+            line["invoke"].get<std::string>().find('.') == std::string::npos) {
             throw DataError(file, place, "\"invoke\" must name an operation as \"Type.Operation\"");
         }
         event.kind = InputEvent::Kind::Invoke;
@@ -77,7 +79,15 @@ InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
         }
         return event;
     }
-    throw DataError(file, place, "expected a \"pointer\" or an \"invoke\" event");
+    if (line.contains("tap")) {
+        if (!line["tap"].is_string() || line["tap"].get<std::string>().empty()) {
+            throw DataError(file, place, "\"tap\" must name a UI element by its path");
+        }
+        event.kind = InputEvent::Kind::Tap;
+        event.target = line["tap"].get<std::string>();
+        return event;
+    }
+    throw DataError(file, place, "expected a \"pointer\", \"tap\" or \"invoke\" event");
 }
 
 }  // namespace
@@ -93,6 +103,9 @@ nlohmann::json InputEvent::ToJson() const {
             break;
         case Kind::PointerUp:
             line["pointer"] = "up";
+            break;
+        case Kind::Tap:
+            line["tap"] = target;
             break;
         case Kind::Invoke:
             line["invoke"] = operation;
@@ -137,8 +150,72 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     return script;
 }
 
+std::optional<Vector2> FindUiElementCentre(World& world, const std::string& path,
+                                           std::string& whyNot) {
+    GameObject* found = nullptr;
+    bool sawInactive = false;
+    const auto consider = [&](GameObject* candidate) {
+        if (candidate == nullptr || found != nullptr) {
+            return;
+        }
+        if (candidate->activeInHierarchy()) {
+            found = candidate;
+        } else {
+            sawInactive = true;
+        }
+    };
+    for (std::size_t i = 0; i < world.rootCount() && found == nullptr; ++i) {
+        GameObject& root = world.root(i);
+        if (path == root.name()) {
+            consider(&root);
+        } else if (path.rfind(root.name() + "/", 0) == 0) {
+            consider(root.Find(path.substr(root.name().size() + 1)));
+        }
+        consider(root.Find(path));
+    }
+    if (found == nullptr) {
+        whyNot = sawInactive ? "is not active" : "does not exist";
+        return std::nullopt;
+    }
+    auto* rect = found->GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        whyNot = "has no RectTransform";
+        return std::nullopt;
+    }
+    const std::optional<UiRect> screen = rect->ScreenRect();
+    if (!screen) {
+        whyNot = "is not on a visible canvas";
+        return std::nullopt;
+    }
+    return screen->center();
+}
+
+namespace {
+
+// Presses over the tap's element; false when nothing was pressed (no such element, or the
+// pointer is held already).
+bool PressOnUiElement(const InputEvent& event, World& world) {
+    std::string whyNot;
+    const std::optional<Vector2> centre = FindUiElementCentre(world, event.target, whyNot);
+    if (!centre) {
+        World::ReportHookError(nullptr, ("tap " + event.target).c_str(),
+                               ("the UI element " + whyNot).c_str());
+        return false;
+    }
+    if (Pointer::GetButton()) {
+        return false;
+    }
+    Pointer::Press(centre->x, static_cast<float>(Screen::height()) - centre->y);
+    return true;
+}
+
+}  // namespace
+
 void ApplyEvent(const InputEvent& event, World& world) {
     switch (event.kind) {
+        case InputEvent::Kind::Tap:
+            PressOnUiElement(event, world);
+            break;
         case InputEvent::Kind::PointerDown:
             Pointer::Press(event.x, event.y);
             break;
@@ -167,9 +244,20 @@ void ApplyEvent(const InputEvent& event, World& world) {
 }
 
 void InputScript::Apply(long frame, World& world) {
+    if (releaseDue_ && frame >= releaseFrame_) {
+        releaseDue_ = false;
+        Pointer::Release();
+    }
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const InputEvent& event = events_[next_++];
-        ApplyEvent(event, world);
+        if (event.kind == InputEvent::Kind::Tap) {
+            if (PressOnUiElement(event, world)) {
+                releaseDue_ = true;
+                releaseFrame_ = frame + 1;
+            }
+        } else {
+            ApplyEvent(event, world);
+        }
         if (observer_) {
             observer_(event);
         }

@@ -1,16 +1,22 @@
 #pragma once
 // Input scripts: JSON lines of timed events, replayed frame by frame.
 //   {"frame": 30, "pointer": "down", "x": 270, "y": 480}
+//   {"frame": 90, "tap": "Canvas/StartUI/PlayButton"}
 //   {"frame": 95, "invoke": "LevelLoader.NextLevel"}
 //   {"frame": 99, "invoke": "GameManager.EndGame", "arg": true}
 //   {"frame": 120, "invoke": "GameManager.MakeSlowMotion", "args": [2, 0.2, true]}
-// Positions are window pixels, x right, y down.
+// Positions are window pixels, x right, y down. A tap presses over the centre of the named UI
+// element on its frame and releases on the next, so that the UI sees a click; the path runs
+// from a root of the world (or from below one, such as a level copy's root).
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/types.h"
 
 namespace sky {
 class World;
@@ -19,13 +25,14 @@ class World;
 namespace sky::app {
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Invoke };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Invoke, Tap };
     long frame = 0;
     Kind kind = Kind::PointerMove;
     float x = 0.0f;
     float y = 0.0f;
-    std::string operation;       // Invoke: "Type.Operation"
-    nlohmann::json arguments;    // Invoke: array of arguments (may be empty)
+    std::string operation;     // Invoke: "Type.Operation"
+    nlohmann::json arguments;  // Invoke: array of arguments (may be empty)
+    std::string target;        // Tap: path of the UI element
     nlohmann::json ToJson() const;
 };
 
@@ -48,6 +55,9 @@ public:
 private:
     std::vector<InputEvent> events_;
     std::size_t next_ = 0;
+    // A tap's release, due at the first frame after its press.
+    bool releaseDue_ = false;
+    long releaseFrame_ = 0;
     std::function<void(const InputEvent&)> observer_;
 };
 
@@ -62,6 +72,13 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// Applies one event; a tap only presses (InputScript::Apply releases it a frame later). A tap
+// whose element cannot be found or is not on screen is reported like a failing hook.
 void ApplyEvent(const InputEvent& event, World& world);
+
+// The screen centre (pixels, y up) of the active UI element at path: the first root of the
+// world whose descendant path matches it, or the first root with such a path below it.
+std::optional<Vector2> FindUiElementCentre(World& world, const std::string& path,
+                                           std::string& whyNot);
 
 }  // namespace sky::app

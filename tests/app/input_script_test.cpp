@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/data/type_registry.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace sky::app {
 namespace {
@@ -61,17 +66,68 @@ TEST(InputScripts, BadLinesNameTheFileAndLine) {
         {"{\"frame\": 1, \"invoke\": \"NoDot\"}", "\"invoke\" must name an operation"},
         {"{\"frame\": 1, \"jump\": true}", "unknown key \"jump\""},
         {"{\"frame\": 1", "not valid JSON"},
+        {"{\"frame\": 1, \"tap\": \"\"}", "\"tap\" must name a UI element"},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);
         try {
-            InputScript::Parse(std::string("{\"frame\": 0, \"pointer\": \"up\"}\n") + line, "in.jsonl");
+            InputScript::Parse(std::string("{\"frame\": 0, \"pointer\": \"up\"}\n") + line,
+                               "in.jsonl");
             ADD_FAILURE() << "no error";
         } catch (const DataError& error) {
             EXPECT_EQ(std::string(error.what()).rfind("in.jsonl: line 2: ", 0), 0u) << error.what();
             EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
         }
     }
+}
+
+// A level copy whose canvas holds the Play button at (100, 200) screen pixels (y up).
+TEST(InputScripts, ATapPressesOverTheNamedElementAndReleasesOnTheNextFrame) {
+    World world;
+    GameObject* level = world.CreateGameObject("Level(Clone)");
+    GameObject* canvas = world.CreateGameObject("Canvas", &level->transform());
+    canvas->AddComponent<Canvas>();
+    GameObject* start = world.CreateGameObject("StartUI", &canvas->transform());
+    start->AddComponent<RectTransform>()->sizeDelta = {1080, 1920};
+    GameObject* play = world.CreateGameObject("PlayButton", &start->transform());
+    auto* rect = play->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = {200, 400};
+    play->AddComponent<Image>();
+    int clicks = 0;
+    play->AddComponent<Button>()->onClick.Add(Callback<>([&] { ++clicks; }));
+
+    InputScript script = InputScript::Parse(
+        "{\"frame\": 1, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"
+        "{\"frame\": 3, \"tap\": \"Level(Clone)/Canvas/StartUI/PlayButton\"}\n"
+        "{\"frame\": 5, \"tap\": \"Canvas/StartUI/Missing\"}\n",
+        "taps.jsonl");
+    std::string logged;
+    ScopedLogSink sink([&](LogLevel, std::string_view line) { logged += line; });
+    Pointer::Reset();
+    struct Seen {
+        bool down;
+        bool up;
+        int clicks;
+    };
+    const Seen expected[] = {{false, false, 0}, {true, false, 0}, {false, true, 1},
+                             {true, false, 1},  {false, true, 2}, {false, false, 2}};
+    for (long frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        Pointer::BeginFrame();
+        script.Apply(frame, world);
+        world.Step(1.0f / 60.0f);
+        EXPECT_EQ(Pointer::GetButtonDown(), expected[frame].down);
+        EXPECT_EQ(Pointer::GetButtonUp(), expected[frame].up);
+        EXPECT_EQ(clicks, expected[frame].clicks);
+        if (frame == 1) {
+            EXPECT_EQ(Pointer::position(), (Vector2{100, 200}));
+        }
+    }
+    EXPECT_NE(logged.find("tap Canvas/StartUI/Missing"), std::string::npos) << logged;
+    EXPECT_EQ(script.events()[0].ToJson().dump(),
+              "{\"frame\":1,\"tap\":\"Canvas/StartUI/PlayButton\"}");
+    Pointer::Reset();
 }
 
 }  // namespace

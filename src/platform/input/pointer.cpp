@@ -16,20 +16,51 @@ Pointer::PointerState& Pointer::State() {
 
 void Pointer::Press(float x, float y) {
     PointerState& state = State();
+    if (state.held) {
+        return;
+    }
     state.position = ToScreen(x, y);
-    if (!state.held) {
-        state.down = true;
-        state.held = true;
+    state.down = true;
+    state.held = true;
+    state.touching = false;
+}
+
+void Pointer::Move(float x, float y) {
+    if (!State().touching) {
+        State().position = ToScreen(x, y);
     }
 }
 
-void Pointer::Move(float x, float y) { State().position = ToScreen(x, y); }
-
 void Pointer::Release() {
     PointerState& state = State();
-    if (state.held) {
+    if (state.held && !state.touching) {
         state.held = false;
         state.up = true;
+    }
+}
+
+void Pointer::TouchDown(long finger, float x, float y) {
+    PointerState& state = State();
+    if (state.held) {
+        return;
+    }
+    Press(x, y);
+    state.touching = true;
+    state.finger = finger;
+}
+
+void Pointer::TouchMove(long finger, float x, float y) {
+    PointerState& state = State();
+    if (state.touching && state.finger == finger) {
+        state.position = ToScreen(x, y);
+    }
+}
+
+void Pointer::TouchUp(long finger) {
+    PointerState& state = State();
+    if (state.touching && state.finger == finger) {
+        state.touching = false;
+        Release();
     }
 }
 
@@ -39,7 +70,9 @@ void Pointer::BeginFrame() {
     state.up = false;
 }
 
-void Pointer::Reset() { State() = PointerState{}; }
+void Pointer::Reset() {
+    State() = PointerState{};
+}
 
 int& Screen::width() {
     static int width = 540;

@@ -1,0 +1,60 @@
+#include "platform/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/data/type_registry.h"
+
+namespace sky {
+
+struct ImageFields {
+    static inline const bool kEnums = [] {
+        DeclareEnum<Image::Type>({{"Simple", 0}, {"Filled", 1}});
+        DeclareEnum<Image::FillMethod>({{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
+        return true;
+    }();
+    static inline const auto kDeclared = DeclareType<Image, Graphic>("Image")
+                                             .Field("sprite", &Image::sprite)
+                                             .Field("type", &Image::type)
+                                             .Field("fillMethod", &Image::fillMethod)
+                                             .Field("fillAmount", &Image::fillAmount_)
+                                             .Field("fillOrigin", &Image::fillOrigin)
+                                             .Field("fillClockwise", &Image::fillClockwise);
+};
+
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::Populate(const UiFrame& frame, const UiScreenMap& map, UiStencil stencil,
+                     UiDrawList& out) {
+    if (color().a <= 0.0f) {
+        return;
+    }
+    UiQuad quad = BaseQuad(frame, map, stencil);
+    quad.texture = sprite.texture();
+    if (type == Type::Filled) {
+        // Authored data bypasses SetFillAmount, so the draw clamps too.
+        const float amount = std::isnan(fillAmount_) ? 0.0f : std::clamp(fillAmount_, 0.0f, 1.0f);
+        if (amount <= 0.0f) {
+            return;
+        }
+        switch (fillMethod) {
+            case FillMethod::Horizontal:
+                quad.fill = UiFill::Horizontal;
+                break;
+            case FillMethod::Vertical:
+                quad.fill = UiFill::Vertical;
+                break;
+            case FillMethod::Radial360:
+                quad.fill = UiFill::Radial360;
+                break;
+        }
+        quad.fillAmount = amount;
+        quad.fillOrigin = fillOrigin;
+        quad.fillClockwise = fillClockwise;
+    }
+    out.Add(quad);
+}
+
+}  // namespace sky

@@ -1,0 +1,166 @@
+#include "platform/ui/ui_system.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_fixture.h"
+
+namespace sky::testing {
+namespace {
+
+// The dimming layer of a tutorial page: everywhere except inside the mask's window.
+class CutOut : public Image {
+public:
+    UiStencil StencilMode(UiStencil) const override { return UiStencil::OutsideMask; }
+};
+
+const Vector2 kCentre{270, 480};
+
+using HitTesting = UiFixture;
+
+TEST_F(HitTesting, FindsTheTopmostRaycastTarget) {
+    Image* back = ImageAt(canvasObject, "back", {0, 0}, {400, 400});
+    Image* front = ImageAt(canvasObject, "front", {0, 0}, {200, 200});
+    Image* child = ImageAt(&back->gameObject(), "child", {150, 150}, {100, 100});
+    Image* ghost = ImageAt(canvasObject, "ghost", {0, 0}, {400, 400});
+    ghost->raycastTarget = false;
+    ui().Layout();
+    EXPECT_EQ(ui().Raycast(kCentre), front);  // a later sibling is over an earlier one
+    EXPECT_EQ(ui().Raycast(kCentre + Vector2(75, 75)), child);  // a child is over its parent
+    EXPECT_EQ(ui().Raycast(kCentre + Vector2(-90, 0)), back);
+    EXPECT_EQ(ui().Raycast(kCentre + Vector2(0, 300)), nullptr);
+
+    front->gameObject().SetActive(false);
+    child->SetEnabled(false);
+    ui().Layout();
+    EXPECT_EQ(ui().Raycast(kCentre), back);
+    EXPECT_EQ(ui().Raycast(kCentre + Vector2(75, 75)), back);
+}
+
+TEST_F(HitTesting, AHigherSortingOrderCanvasIsOnTopWhateverItsAge) {
+    Image* low = ImageAt(canvasObject, "low", {0, 0}, {100, 100});
+    GameObject* second = world.CreateGameObject("Overlay");
+    second->AddComponent<Canvas>()->sortingOrder = -1;
+    Image* under = ImageAt(second, "under", {0, 0}, {100, 100});
+    ui().Layout();
+    EXPECT_EQ(ui().Raycast(kCentre), low);
+    canvas->sortingOrder = -2;
+    ui().Layout();
+    EXPECT_EQ(ui().Raycast(kCentre), under);
+}
+
+TEST_F(HitTesting, MasksLimitTapsToWhatIsDrawn) {
+    Image* below = ImageAt(canvasObject, "below", {0, 0}, {1000, 1000});
+    Image* window = ImageAt(canvasObject, "window", {0, 0}, {200, 200});
+    window->raycastTarget = false;
+    window->gameObject().AddComponent<Mask>()->showMaskGraphic = false;
+    Image* inside = ImageAt(&window->gameObject(), "inside", {0, 0}, {400, 400});
+    GameObject* dim = Element(&window->gameObject(), "dim", {.sizeDelta = {4000, 4000}});
+    CutOut* cutOut = dim->AddComponent<CutOut>();
+    ui().Layout();
+    // Inside the window the cut-out is absent and the masked child shows.
+    EXPECT_EQ(ui().Raycast(kCentre), inside);
+    // Outside it the masked child is clipped and the cut-out covers what is below.
+    EXPECT_EQ(ui().Raycast(kCentre + Vector2(80, 0)), cutOut);
+    inside->SetEnabled(false);
+    ui().Layout();
+    EXPECT_EQ(ui().Raycast(kCentre), below);
+}
+
+using Clicks = UiFixture;
+
+TEST_F(Clicks, APressAndAReleaseOverTheSameButtonClickIt) {
+    Image* image = ImageAt(canvasObject, "Play", {0, 0}, {200, 100});
+    auto* button = image->gameObject().AddComponent<Button>();
+    // The label over the button takes the tap and hands it to the button above it.
+    GameObject* label = Element(&image->gameObject(), "Label", {.sizeDelta = {200, 100}});
+    label->AddComponent<Text>()->text = "PLAY";
+    Image* other = ImageAt(canvasObject, "Other", {0, 300}, {200, 100});
+    int clicks = 0;
+    button->onClick.Add(Callback<>([&] { ++clicks; }));
+
+    Frame(true, false, kCentre);
+    EXPECT_EQ(clicks, 0);
+    Frame(false, true, kCentre);
+    EXPECT_EQ(clicks, 1);
+
+    Frame(true, true, kCentre);  // both edges within one frame
+    EXPECT_EQ(clicks, 2);
+
+    Frame(true, false, kCentre);
+    Frame(false, true, kCentre + Vector2(0, 150));  // released over Other
+    EXPECT_EQ(clicks, 2);
+
+    Frame(true, false, kCentre + Vector2(0, 150));
+    Frame(false, true, kCentre);  // pressed elsewhere, released on the button
+    EXPECT_EQ(clicks, 2);
+
+    button->interactable = false;
+    Frame(true, true, kCentre);
+    EXPECT_EQ(clicks, 2);
+    (void)other;
+}
+
+TEST_F(Clicks, ABlockerOnTopTakesTheTap) {
+    Image* image = ImageAt(canvasObject, "Play", {0, 0}, {200, 100});
+    auto* button = image->gameObject().AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Add(Callback<>([&] { ++clicks; }));
+    ImageAt(canvasObject, "Blocker", {0, 0}, {1080, 1920});
+    Frame(true, true, kCentre);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Clicks, AFailingListenerIsReportedAndTheFrameGoesOn) {
+    Image* image = ImageAt(canvasObject, "Play", {0, 0}, {200, 100});
+    auto* button = image->gameObject().AddComponent<Button>();
+    button->onClick.Add(Callback<>([] { throw MissingReferenceError("winUI"); }));
+    std::string logged;
+    ScopedLogSink sink([&](LogLevel, std::string_view line) { logged += line; });
+    EXPECT_NO_THROW(Frame(true, true, kCentre));
+    EXPECT_NE(logged.find("onClick of Canvas/Play"), std::string::npos) << logged;
+}
+
+using DrawList = UiFixture;
+
+TEST_F(DrawList, MasksWriteTheStencilAroundTheirChildren) {
+    GameObject* world3d = world.CreateGameObject("Gauge");
+    world3d->AddComponent<RectTransform>()->sizeDelta = {10, 10};
+    auto* gaugeCanvas = world3d->AddComponent<Canvas>();
+    gaugeCanvas->renderMode = RenderMode::WorldSpace;
+    gaugeCanvas->SetWorldCamera([](const Vector3& p) {
+        return std::optional<Vector3>({p.x, p.y, 1.0f});
+    });
+    Image* gauge = ImageAt(world3d, "fill", {0, 0}, {10, 10});
+
+    Image* window = ImageAt(canvasObject, "window", {0, 0}, {200, 200});
+    window->gameObject().AddComponent<Mask>()->showMaskGraphic = false;
+    Image* inside = ImageAt(&window->gameObject(), "inside", {0, 0}, {100, 100});
+    GameObject* dim = Element(&window->gameObject(), "dim", {.sizeDelta = {4000, 4000}});
+    dim->AddComponent<CutOut>()->SetColor({0, 0, 0, 0.6f});
+    Image* after = ImageAt(canvasObject, "after", {0, 0}, {50, 50});
+    after->SetColor({1, 0, 0, 1});
+    ui().Layout();
+
+    const auto& quads = ui().drawList().quads();
+    ASSERT_EQ(quads.size(), 6u);
+    EXPECT_EQ(quads[0].stencil, UiStencil::None);  // the world canvas first
+    EXPECT_NEAR(quads[0].max.x - quads[0].min.x, 10, 1e-3);
+    EXPECT_EQ(quads[1].stencil, UiStencil::WriteMask);
+    EXPECT_NEAR(quads[1].max.x - quads[1].min.x, 100, 1e-3);
+    EXPECT_EQ(quads[2].stencil, UiStencil::InsideMask);
+    EXPECT_EQ(quads[3].stencil, UiStencil::OutsideMask);
+    EXPECT_FLOAT_EQ(quads[3].color.a, 0.6f);
+    EXPECT_EQ(quads[4].stencil, UiStencil::ClearMask);
+    EXPECT_EQ(quads[5].stencil, UiStencil::None);
+    EXPECT_EQ(quads[5].color, (Color{1, 0, 0, 1}));
+    (void)gauge;
+    (void)inside;
+}
+
+}  // namespace
+}  // namespace sky::testing
