@@ -95,7 +95,7 @@ TEST(InputScripts, ATapPressesOverTheNamedElementAndReleasesOnTheNextFrame) {
     rect->anchoredPosition = {200, 400};
     play->AddComponent<Image>();
     int clicks = 0;
-    play->AddComponent<Button>()->onClick.Add(Callback<>([&] { ++clicks; }));
+    play->AddComponent<Button>()->onClick.AddListener(Callback<>([&] { ++clicks; }));
 
     InputScript script = InputScript::Parse(
         "{\"frame\": 1, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"

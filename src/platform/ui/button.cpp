@@ -6,7 +6,9 @@ namespace sky {
 namespace {
 
 const auto kDeclared =
-    DeclareType<Button, Behaviour>("Button").Field("interactable", &Button::interactable);
+    DeclareType<Button, Behaviour>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick);
 
 }  // namespace
 

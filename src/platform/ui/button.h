@@ -2,13 +2,13 @@
 // Button: a press over it (or over a raycast target below it in its tree) and a release over
 // the same button make a click, which invokes onClick, if the button is interactable.
 #include "platform/scene/component.h"
-#include "platform/scene/event.h"
+#include "platform/data/inspector_event.h"
 
 namespace sky {
 
 // The click event. It becomes the inspector event (with authored bindings) once that exists;
 // Click() is the only place that invokes it.
-using ButtonClickedEvent = Event<>;
+using ButtonClickedEvent = InspectorEvent<>;
 
 class Button : public Behaviour {
 public:

@@ -81,7 +81,7 @@ TEST_F(Clicks, APressAndAReleaseOverTheSameButtonClickIt) {
     label->AddComponent<Text>()->text = "PLAY";
     Image* other = ImageAt(canvasObject, "Other", {0, 300}, {200, 100});
     int clicks = 0;
-    button->onClick.Add(Callback<>([&] { ++clicks; }));
+    button->onClick.AddListener(Callback<>([&] { ++clicks; }));
 
     Frame(true, false, kCentre);
     EXPECT_EQ(clicks, 0);
@@ -109,7 +109,7 @@ TEST_F(Clicks, ABlockerOnTopTakesTheTap) {
     Image* image = ImageAt(canvasObject, "Play", {0, 0}, {200, 100});
     auto* button = image->gameObject().AddComponent<Button>();
     int clicks = 0;
-    button->onClick.Add(Callback<>([&] { ++clicks; }));
+    button->onClick.AddListener(Callback<>([&] { ++clicks; }));
     ImageAt(canvasObject, "Blocker", {0, 0}, {1080, 1920});
     Frame(true, true, kCentre);
     EXPECT_EQ(clicks, 0);
@@ -118,7 +118,7 @@ TEST_F(Clicks, ABlockerOnTopTakesTheTap) {
 TEST_F(Clicks, AFailingListenerIsReportedAndTheFrameGoesOn) {
     Image* image = ImageAt(canvasObject, "Play", {0, 0}, {200, 100});
     auto* button = image->gameObject().AddComponent<Button>();
-    button->onClick.Add(Callback<>([] { throw MissingReferenceError("winUI"); }));
+    button->onClick.AddListener(Callback<>([] { throw MissingReferenceError("winUI"); }));
     std::string logged;
     ScopedLogSink sink([&](LogLevel, std::string_view line) { logged += line; });
     EXPECT_NO_THROW(Frame(true, true, kCentre));
