@@ -3,69 +3,27 @@
 // particles and (unless it loops) ends.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/errors.h"
 #include "platform/core/random.h"
-#include "platform/data/type_registry.h"
+#include "platform/data/assets.h"
 #include "platform/fx/particle_system.h"
 #include "platform/scene/world.h"
 
 namespace sky {
 namespace {
 
-class FailingContext final : public ReadContext {
-  public:
-    explicit FailingContext(std::string place) : place_(std::move(place)) {}
-    [[noreturn]] void Fail(const std::string& message) override {
-        throw DataError("effect template", place_, message);
-    }
-    void ReadReference(const nlohmann::json&, ObjectId&, bool (*)(Object*), const char*) override {
-        Fail("effects hold no references");
-    }
-
-  private:
-    std::string place_;
-};
-
-// Just enough of the template format for effects: names, particle systems and children.
-std::unique_ptr<GameObject> BuildEffect(const nlohmann::json& node) {
-    auto object = GameObject::CreateTemplate(node.at("name").get<std::string>());
-    const TypeInfo* type = TypeOf<ParticleSystem>();
-    for (const nlohmann::json& entry : node.at("components")) {
-        EXPECT_EQ(entry.at("type"), "ParticleSystem");
-        Component* component = object->AddComponent(type->Create());
-        for (const auto& [key, value] : entry.items()) {
-            if (key == "type") {
-                continue;
-            }
-            const FieldInfo* field = type->FindField(key);
-            if (field == nullptr) {
-                ADD_FAILURE() << object->name() << ": no field " << key;
-                continue;
-            }
-            FailingContext context(object->name() + "/" + key);
-            field->Read(type->cast(component), value, context);
-        }
-    }
-    for (const nlohmann::json& child : node.value("children", nlohmann::json::array())) {
-        object->AdoptChild(BuildEffect(child));
-    }
-    return object;
+// Effects load through the asset database, so an unknown field or a value of the wrong kind
+// fails with its file and place.
+const GameObject& LoadEffect(const char* name) {
+    return Assets::Get().LoadTemplate(std::string("templates/effects/") + name);
 }
 
 class EffectTemplates : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EffectTemplates, ReadAsParticleSystemsThatShowParticlesAndEnd) {
-    const auto path = std::filesystem::path(SKYHOOK_ASSETS_DIR) / "templates/effects" / GetParam();
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    const std::unique_ptr<GameObject> effect = BuildEffect(nlohmann::json::parse(in));
+    const GameObject* effect = nullptr;
+    ASSERT_NO_THROW(effect = &LoadEffect(GetParam()));
 
     Random::InitState(1);
     World world;
@@ -109,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectTemplates,
 
 TEST(EffectTemplateCopies, ThatDestroyThemselvesAreGoneWhenTheyEnd) {
     for (const char* name : {"explosion.json", "rescue_sparkle.json"}) {
-        std::ifstream in(std::filesystem::path(SKYHOOK_ASSETS_DIR) / "templates/effects" / name);
-        const std::unique_ptr<GameObject> effect = BuildEffect(nlohmann::json::parse(in));
+        const GameObject* effect = &LoadEffect(name);
         World world;
         const Ref<GameObject> copy = world.Instantiate(*effect);
         for (int frame = 0; frame < 90 && copy; ++frame) {
