@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "platform/core/errors.h"
+#include "platform/data/assets.h"
+#include "platform/data/json_file.h"
 
 namespace sky {
 namespace {
@@ -447,21 +449,6 @@ class ControllerReader {
     AnimatorController* out_ = nullptr;
 };
 
-// Only relative paths that stay inside the assets folder are accepted.
-bool IsSafeAssetPath(const std::string& assetPath) {
-    const std::filesystem::path path(assetPath);
-    if (assetPath.empty() || path.is_absolute() || path.has_root_name() ||
-        path.has_root_directory()) {
-        return false;
-    }
-    for (const auto& part : path) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::unique_ptr<AnimatorController> ParseAnimatorController(const nlohmann::json& document,
@@ -474,22 +461,9 @@ const AnimatorController& LoadAnimatorController(const std::string& assetPath) {
     if (auto found = cache.find(assetPath); found != cache.end()) {
         return *found->second;
     }
-    if (!IsSafeAssetPath(assetPath)) {
-        throw DataError(assetPath, "",
-                        "an animator controller path must stay inside the assets folder");
-    }
-    std::ifstream in(std::filesystem::path(SKYHOOK_ASSETS_DIR) / assetPath, std::ios::binary);
-    if (!in) {
-        throw DataError(assetPath, "", "cannot be read");
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json document;
-    try {
-        document = json::parse(text.str());
-    } catch (const json::parse_error& error) {
-        throw DataError(assetPath, "", std::string("not valid JSON: ") + error.what());
-    }
+    // Inside the assets root only, read and checked like every other data file.
+    const std::filesystem::path file = Assets::Get().ResolveAssetPath(assetPath);
+    const json document = ReadJsonFile(file, assetPath);
     auto controller = ParseAnimatorController(document, assetPath);
     const AnimatorController& kept = *controller;
     cache.emplace(assetPath, std::move(controller));
