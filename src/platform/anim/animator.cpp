@@ -17,6 +17,20 @@
 #include "platform/scene/world.h"
 
 namespace sky {
+
+void FieldTraits<AnimatorControllerPath>::Read(const nlohmann::json& value,
+                                               AnimatorControllerPath& out, ReadContext& context) {
+    std::string path;
+    FieldTraits<std::string>::Read(value, path, context);
+    if (!path.empty()) {
+        try {
+            LoadAnimatorController(path);
+        } catch (const DataError& error) {
+            context.Fail(std::string("bad animator controller: ") + error.what());
+        }
+    }
+    out = path;
+}
 namespace {
 
 const auto kAnimatorType = DeclareType<Animator, Behaviour>("Animator")

@@ -28,17 +28,36 @@
 
 #include "platform/anim/animator_controller.h"
 #include "platform/core/types.h"
+#include "platform/data/field_traits.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
 namespace sky {
+
+// The asset path of a controller. As a field of level data it is loaded while the level is
+// read, so a missing or broken controller stops the load with its place named.
+struct AnimatorControllerPath : std::string {
+    using std::string::string;
+    using std::string::operator=;
+};
+
+template <>
+struct FieldTraits<AnimatorControllerPath> {
+    static constexpr FieldKind kKind = FieldKind::String;
+    static void Remap(AnimatorControllerPath&, const RemapTable&) {}
+    static void Read(const nlohmann::json& value, AnimatorControllerPath& out,
+                     ReadContext& context);
+    static nlohmann::json Write(const AnimatorControllerPath& value) {
+        return static_cast<const std::string&>(value);
+    }
+};
 
 class Animator final : public Behaviour {
   public:
     static constexpr int kMaxEntriesPerAdvance = 8;
 
     // Authored: the controller's asset path ("anim/soldier.json") and the playback speed.
-    std::string controller;
+    AnimatorControllerPath controller;
     float speed = 1.0f;
 
     void OnEnable() override;

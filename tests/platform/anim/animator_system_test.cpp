@@ -7,6 +7,7 @@
 
 #include "platform/anim/animator_test_rig.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
 
 namespace sky {
 namespace {
@@ -66,6 +67,29 @@ TEST_F(AnimatorSystemFrame, ListsOnlyEnabledAnimators) {
     EXPECT_EQ(system.count(), 0u);
     rig->SetActive(true);
     EXPECT_EQ(system.count(), 1u);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(AnimatorData, ABrokenControllerStopsTheLevelLoadWithItsPlace) {
+    try {
+        (void)Assets::Get().BuildFromText(
+            R"({"name": "Soldier", "components": [{"type": "Animator", "controller": "anim/none.json"}]})",
+            "levels/bad.json");
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("levels/bad.json: /components/0/controller: bad animator controller"),
+                  std::string::npos)
+            << message;
+    }
+    EXPECT_NO_THROW((void)Assets::Get().BuildFromText(
+        R"({"name": "Soldier", "components": [{"type": "Animator", "controller": "anim/soldier.json"}]})",
+        "levels/good.json"));
 }
 
 }  // namespace
