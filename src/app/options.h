@@ -18,6 +18,8 @@ struct Options {
     std::string recordFile;
     std::string traceFile;
     std::string scene;
+    std::string screenshotFile;
+    std::optional<long> screenshotFrame;  // --at-frame
     bool skipLogo = false;
     bool resetProgress = false;
     bool help = false;
