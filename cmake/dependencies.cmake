@@ -21,10 +21,10 @@ foreach(lib Recast Detour DetourCrowd DetourTileCache)
 endforeach()
 target_link_libraries(RecastNavigation::DetourCrowd INTERFACE RecastNavigation::Detour)
 
-# Dear ImGui's SDL2 and OpenGL3 backends ship as sources with the Debian package.
+# Dear ImGui's SDL2 backend ships as a source with the Debian package. Its OpenGL3 backend is
+# left out: the packaged one writes past its loader table; the inspector draws with our own GL.
 set(IMGUI_BACKEND_DIR /usr/share/doc/libimgui-dev/examples/backends)
-add_library(imgui_backends STATIC ${IMGUI_BACKEND_DIR}/imgui_impl_sdl.cpp
-                                  ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp)
+add_library(imgui_backends STATIC ${IMGUI_BACKEND_DIR}/imgui_impl_sdl.cpp)
 target_include_directories(imgui_backends SYSTEM PUBLIC /usr/include/imgui/backends)
 target_link_libraries(imgui_backends PUBLIC PkgConfig::IMGUI SDL2::SDL2 ${CMAKE_DL_LIBS})
 target_compile_options(imgui_backends PRIVATE -w)

@@ -21,8 +21,7 @@ list(FILTER SKYHOOK_PLATFORM_SOURCES EXCLUDE REGEX "/platform/render/")
 add_library(skyhook_platform STATIC ${SKYHOOK_PLATFORM_SOURCES})
 target_include_directories(skyhook_platform PUBLIC ${SKYHOOK_SRC})
 target_compile_definitions(skyhook_platform PUBLIC
-  SKYHOOK_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" SKYHOOK_VERSION="${PROJECT_VERSION}"
-  GLM_FORCE_DEPTH_ZERO_TO_ONE=0)
+  SKYHOOK_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" SKYHOOK_VERSION="${PROJECT_VERSION}")
 target_link_libraries(skyhook_platform PUBLIC glm::glm nlohmann_json::nlohmann_json
   PkgConfig::BULLET RecastNavigation::DetourCrowd RecastNavigation::Recast PkgConfig::STB)
 

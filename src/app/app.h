@@ -7,6 +7,7 @@ namespace sky::app {
 
 // Exit codes.
 inline constexpr int kExitDone = 0;
+inline constexpr int kExitCannotRender = 1;  // no window or OpenGL, or the PNG cannot be saved
 inline constexpr int kExitBadCommandLine = 2;
 inline constexpr int kExitBadData = 3;
 

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/pause_request.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +21,8 @@ const OptionSpec kSpecs[] = {
     {"--headless", nullptr, "no window, no GPU; a fixed frame time and a virtual real-time clock"},
     {"--frames", "N", "stop after N frames"},
     {"--seconds", "S", "stop after S seconds of real time"},
+    {"--screenshot", "FILE", "render frame --at-frame offscreen, save it as a PNG and stop"},
+    {"--at-frame", "N", "the frame (from 0) that --screenshot saves"},
     {"--fixed-dt", "S", "fixed frame time in seconds (default 1/60 in headless runs)"},
     {"--seed", "N", "seed of the shared random generator"},
     {"--data-dir", "DIR", "where the settings store lives"},
@@ -77,6 +81,16 @@ std::string Apply(Options& options, const std::string& name, const std::string& 
             return "--seconds needs a number of seconds, 0 or more (got '" + value + "')";
         }
         options.seconds = number;
+    } else if (name == "--screenshot") {
+        if (value.empty()) {
+            return "--screenshot needs a file name for the PNG";
+        }
+        options.screenshotFile = value;
+    } else if (name == "--at-frame") {
+        if (!ParseWhole(value, whole) || whole < 0) {
+            return "--at-frame needs a whole frame number, 0 or more (got '" + value + "')";
+        }
+        options.screenshotFrame = whole;
     } else if (name == "--fixed-dt") {
         if (!ParseNumber(value, number) || number <= 0.0 || number > 1.0) {
             return "--fixed-dt needs a frame time above 0 and at most 1 second (got '" + value +
@@ -157,9 +171,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         }
     }
     const Options& options = parsed.options;
-    if (options.headless && !options.frames && !options.seconds && options.inputFile.empty() &&
-        !options.help && !options.version) {
-        parsed.error = "--headless needs --frames, --seconds or --input to know when to stop";
+    if (options.screenshotFile.empty() != !options.screenshotFrame) {
+        parsed.error = options.screenshotFrame ? "--at-frame needs --screenshot FILE"
+                                               : "--screenshot needs --at-frame N";
+    } else if (options.screenshotFrame && options.frames &&
+               *options.frames <= *options.screenshotFrame) {
+        parsed.error = "--at-frame " + std::to_string(*options.screenshotFrame) +
+                       " is past the end of a run of --frames " + std::to_string(*options.frames);
+    } else if (options.headless && !options.frames && !options.seconds &&
+               options.inputFile.empty() && options.screenshotFile.empty() && !options.help &&
+               !options.version) {
+        parsed.error =
+            "--headless needs --frames, --seconds or --input to know when to stop (or "
+            "--screenshot with --at-frame)";
     }
     return parsed;
 }
@@ -167,24 +191,30 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
 std::string UsageLine() {
     std::string line = "usage: skyhook";
     for (const OptionSpec& spec : kSpecs) {
-        line += std::string(" [") + spec.name + (spec.value ? std::string(" ") + spec.value : "") +
-                "]";
+        line +=
+            std::string(" [") + spec.name + (spec.value ? std::string(" ") + spec.value : "") + "]";
     }
     return line;
 }
 
 std::string HelpText() {
-    std::string text =
-        "skyhook: a one-finger rescue flight.\n" + UsageLine() +
-        "\n\nThis build runs headless (--headless); the window comes with the renderer.\n\noptions:\n";
+    // Pausing from the keyboard is the game's own operation: mention it once it is there.
+    std::string text = "skyhook: a one-finger rescue flight.\n" + UsageLine() +
+                       "\n\nWithout --headless it plays in a window (540x960, resizable): the "
+                       "left mouse\nbutton is the finger, F1 shows the inspector" +
+                       (CanRequestPause() ? ", Esc or P pauses" : "") +
+                       ", closing the window quits.\n--screenshot works with or without a "
+                       "display; it steps frames with the fixed\nframe time, like --headless."
+                       "\n\noptions:\n";
     for (const OptionSpec& spec : kSpecs) {
-        std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+        std::string left =
+            std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
         left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
         text += left + spec.help + "\n";
     }
     text +=
-        "\nexit codes: 0 done, 2 bad command line, 3 bad data (the message names the file and "
-        "the place).\n";
+        "\nexit codes: 0 done, 1 no window or OpenGL (or the screenshot cannot be saved), 2 bad "
+        "command\nline, 3 bad data (the message names the file and the place).\n";
     return text;
 }
 

@@ -19,6 +19,8 @@ struct Options {
     std::string traceFile;
     std::string scene;
     std::string levelsDir;
+    std::string screenshotFile;
+    std::optional<long> screenshotFrame;  // --at-frame
     bool skipLogo = false;
     bool resetProgress = false;
     bool help = false;

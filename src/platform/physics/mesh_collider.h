@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/physics/collider.h"
-#include "platform/physics/mesh.h"
+#include "platform/graphics/mesh.h"
 
 namespace sky {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/bullet_convert.h"
-#include "platform/physics/mesh.h"
+#include "platform/graphics/mesh.h"
 
 namespace sky::physics_detail {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
-// Mesh: vertices and a triangle list built at run time (a view cone) or loaded with a level.
-// Colliders hold meshes shared; every change bumps the version, so a mesh collider rebuilds
-// its shape at the next physics step instead of keeping a stale copy.
+// Mesh: vertices and a triangle list built at run time (a view cone, a ground patch). Triangles
+// are index triples, clockwise seen from the front, as every mesh of the engine. Renderers and
+// colliders hold meshes shared; every change bumps the version, so each knows to upload or
+// rebuild instead of keeping a stale copy.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/physics/mesh.h"
+#include "platform/graphics/mesh.h"
 
 #include "platform/core/errors.h"
 

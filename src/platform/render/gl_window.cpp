@@ -1,0 +1,113 @@
+#include "platform/render/gl_window.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/render_error.h"
+
+namespace sky {
+namespace {
+
+void AskForContext(int msaaSamples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // the UI's masks
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaaSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples);
+}
+
+}  // namespace
+
+GlWindow::GlWindow(const WindowDef& def) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw RenderError(std::string("cannot start SDL video: ") + SDL_GetError());
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    for (int samples : {def.msaaSamples, 0}) {
+        AskForContext(samples);
+        window_ = SDL_CreateWindow(def.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   def.width, def.height, flags);
+        if (window_ != nullptr) {
+            context_ = SDL_GL_CreateContext(window_);
+            if (context_ != nullptr) {
+                break;
+            }
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        if (samples == 0) {
+            break;
+        }
+    }
+    if (context_ == nullptr) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw RenderError("cannot open an OpenGL 3.3 window: " + reason);
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        const int version = epoxy_gl_version();
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw RenderError("OpenGL 3.3 is needed, the driver offers " +
+                          std::to_string(version / 10) + "." + std::to_string(version % 10));
+    }
+}
+
+GlWindow::~GlWindow() {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlWindow::PixelSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+Vector2 GlWindow::PixelsPerPoint() const {
+    int points[2] = {1, 1};
+    int pixels[2] = {1, 1};
+    SDL_GetWindowSize(window_, &points[0], &points[1]);
+    PixelSize(pixels[0], pixels[1]);
+    if (points[0] <= 0 || points[1] <= 0) {
+        return Vector2(1.0f);
+    }
+    return {static_cast<float>(pixels[0]) / static_cast<float>(points[0]),
+            static_cast<float>(pixels[1]) / static_cast<float>(points[1])};
+}
+
+void GlWindow::SetSwapInterval(int interval) {
+    if (interval != swapInterval_) {
+        SDL_GL_SetSwapInterval(interval);
+        swapInterval_ = interval;
+    }
+}
+
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+bool HasDisplayOrChosenDriver() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void UseOffscreenVideoWhenNoDisplay() {
+    if (!HasDisplayOrChosenDriver()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+}
+
+}  // namespace sky

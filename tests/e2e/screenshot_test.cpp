@@ -1,0 +1,77 @@
+// Runs the skyhook executable with --screenshot under SDL's offscreen video driver (no display)
+// and reads the PNG it writes.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult RunSkyhook(const std::string& arguments) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " +
+                                std::string(SKYHOOK_EXE) + " " + arguments + " 2>&1";
+    RunResult result{-1, {}};
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("skyhook-e2e-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(Screenshot, AFrameIsSavedAsAPngWithoutADisplay) {
+    const auto dir = TempDir("screenshot");
+    const auto png = dir / "out.png";
+    const RunResult run = RunSkyhook("--screenshot " + png.string() +
+                                     " --at-frame 5 --skip-logo --data-dir " + dir.string());
+    if (run.exitCode == 1 && run.output.find("cannot render") != std::string::npos) {
+        GTEST_SKIP() << "no OpenGL here: " << run.output;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "not a readable PNG";
+    stbi_image_free(pixels);
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+}
+
+TEST(Screenshot, CommandLinesThatCannotTakeItExitWithTwo) {
+    const auto dir = TempDir("screenshot-bad");
+    const std::string png = (dir / "x.png").string();
+    for (const std::string& arguments :
+         {std::string("--at-frame 5"), "--screenshot " + png,
+          "--screenshot " + png + " --at-frame 9 --frames 5",
+          "--screenshot " + png + " --at-frame 90 --seconds 1 --headless"}) {
+        SCOPED_TRACE(arguments);
+        const RunResult run = RunSkyhook(arguments + " --data-dir " + dir.string());
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find("usage: skyhook"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+}  // namespace

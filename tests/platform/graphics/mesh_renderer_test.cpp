@@ -1,0 +1,57 @@
+#include "platform/graphics/mesh_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/graphics/light.h"
+#include "platform/scene/world.h"
+
+namespace sky {
+namespace {
+
+bool IsLive(const MeshRenderer* renderer) {
+    const auto& live = MeshRenderer::Live();
+    return std::find(live.begin(), live.end(), renderer) != live.end();
+}
+
+TEST(MeshRenderer, IsDrawnExactlyWhileEnabledOnAnActiveObject) {
+    World world;
+    GameObject* object = world.CreateGameObject("Box");
+    MeshRenderer* renderer = object->AddComponent<MeshRenderer>();
+    MeshRenderer* other = world.CreateGameObject("Other")->AddComponent<MeshRenderer>();
+    EXPECT_TRUE(IsLive(renderer));
+    renderer->SetEnabled(false);
+    EXPECT_FALSE(IsLive(renderer));
+    renderer->SetEnabled(true);
+    object->SetActive(false);
+    EXPECT_FALSE(IsLive(renderer));
+    object->SetActive(true);
+    EXPECT_TRUE(IsLive(renderer));
+    world.DestroyImmediate(object);
+    EXPECT_FALSE(IsLive(renderer));
+    EXPECT_TRUE(IsLive(other));
+
+    auto prototype = GameObject::CreateTemplate("Prototype");
+    EXPECT_FALSE(IsLive(prototype->AddComponent<MeshRenderer>()));
+}
+
+TEST(MeshRenderer, ARunTimeMeshReplacesThePrimitive) {
+    World world;
+    MeshRenderer* renderer = world.CreateGameObject("Cone")->AddComponent<MeshRenderer>();
+    renderer->SetPrimitive(PrimitiveType::Cone);
+    EXPECT_EQ(&renderer->drawnMesh(), &PrimitiveMesh(PrimitiveType::Cone));
+    auto mesh = std::make_shared<Mesh>();
+    renderer->SetMesh(mesh);
+    EXPECT_EQ(&renderer->drawnMesh(), mesh.get());
+}
+
+TEST(Light, ShinesAlongItsForwardAxis) {
+    World world;
+    Light* light = world.CreateGameObject("Sun")->AddComponent<Light>();
+    light->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(light->direction().y, -1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace sky
