@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/renderer.h"
 
 namespace sky {
@@ -25,7 +25,7 @@ class OffscreenRenderer {
     int width() const;
     int height() const;
     // Draws the world's frame and reads it back.
-    Image Capture(const World& world);
+    PixelImage Capture(const World& world);
     // Draws the world's frame and waits for the GPU to finish it, without reading it back.
     void Draw(const World& world);
 

@@ -3,7 +3,7 @@
 // be drawn and read back without a visible window (screenshots, tests, benchmarks).
 #include <epoxy/gl.h>
 
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 
 namespace sky {
 
@@ -19,7 +19,7 @@ class RenderTarget {
     int height() const { return height_; }
     void Bind() const;
     // The pixels drawn so far, top row first.
-    Image Read() const;
+    PixelImage Read() const;
 
   private:
     int width_;
