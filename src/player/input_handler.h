@@ -20,7 +20,7 @@
 namespace sky {
 
 class InputHandler final : public Behaviour {
-  public:
+public:
     // Authored.
     float swerveThreshold = 2.0f;   // pixels per frame, per axis
     float swipeThreshold = 100.0f;  // pixels per stroke, per axis
@@ -55,7 +55,7 @@ class InputHandler final : public Behaviour {
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     static float Sign(float value) { return value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f); }
     static Event<bool>& PressListeners();
 

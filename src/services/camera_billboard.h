@@ -10,7 +10,7 @@
 namespace sky {
 
 class CameraBillboard final : public Behaviour {
-  public:
+public:
     // The camera to face; the main camera's is fetched while it is missing.
     Ref<Transform> mainCameraTransform;
 

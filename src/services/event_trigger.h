@@ -14,7 +14,7 @@
 namespace sky {
 
 class EventTrigger final : public Behaviour {
-  public:
+public:
     // Authored.
     InspectorEvent<Collider&> onTriggerEnter;
     InspectorEvent<Collider&> onTriggerStay;
@@ -30,7 +30,7 @@ class EventTrigger final : public Behaviour {
     void OnTriggerExit(Collider& other) override;
     void OnCollisionEnter(Collision& collision) override;
 
-  private:
+private:
     bool Accepts(const Collider& other) const;
 };
 

@@ -7,7 +7,7 @@
 namespace sky {
 
 class ItemSpawnerPositioner final : public Behaviour {
-  public:
+public:
     Ref<Transform> nextItemTransform;  // authored
 };
 

@@ -10,7 +10,7 @@
 namespace sky {
 
 class MovingObjects final : public Behaviour {
-  public:
+public:
     // Authored. point must be set whenever an axis is.
     Ref<Transform> point;
     float speed = 2.0f;  // angular frequency, radians per second

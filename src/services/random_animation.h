@@ -13,7 +13,7 @@
 namespace sky {
 
 class RandomAnimation final : public Behaviour, public AnimatorStateListener {
-  public:
+public:
     static constexpr float kMinSpeed = 0.8f;
     static constexpr float kMaxSpeed = 1.2f;
 

@@ -12,7 +12,7 @@
 namespace sky {
 
 class RandomAnimationIndex final : public Behaviour, public AnimatorStateListener {
-  public:
+public:
     // Authored.
     std::int32_t length = 0;  // number of variants
     std::string keyName;      // a float parameter of the animator's controller

@@ -7,7 +7,7 @@
 namespace sky {
 
 class Rotator final : public Behaviour {
-  public:
+public:
     // Authored.
     float speed = 0.0f;  // degrees per second of game time
     bool ForwardX = false;

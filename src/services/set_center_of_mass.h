@@ -10,7 +10,7 @@ namespace sky {
 class Rigidbody;
 
 class SetCenterOfMass final : public Behaviour {
-  public:
+public:
     // Authored.
     Ref<Rigidbody> rb;
     Vector3 newCenterOfMass{0.0f};  // in the body's local space

@@ -16,7 +16,7 @@ namespace {
 // Feeds the pointer in screen pixels (y up, as the handler reports them) and steps frames of
 // an eighth of a second, exact in binary, so stroke times land exactly on the thresholds.
 class InputHandlerTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 0.125f;
 
     void SetUp() override {

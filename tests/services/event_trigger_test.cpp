@@ -10,7 +10,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 class EventTriggerTest : public PhysicsTest {
-  protected:
+protected:
     // Writes every event of the trigger into the log as "enter Visitor" and so on.
     EventTrigger& Listen(GameObject* object, bool tagControl, Log tags) {
         auto* trigger = object->AddComponent<EventTrigger>();

@@ -12,7 +12,7 @@ namespace sky {
 namespace {
 
 class MovingObjectsTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 0.05f;
 
     MovingObjects& Make(const Vector3& start, const Vector3& reference) {

@@ -30,7 +30,7 @@ constexpr const char* kController = R"({
 })";
 
 class RandomAnimationTest : public AnimatorRig {
-  protected:
+protected:
     RandomAnimation& Hook(std::vector<std::string> animations) {
         Random::InitState(7);
         auto* hook = rig->AddComponent<RandomAnimation>();

@@ -16,7 +16,7 @@ class RenderTarget;
 class World;
 
 class OffscreenRenderer {
-  public:
+public:
     // Null, with the reason in error, when no OpenGL 3.3 context can be had here.
     static std::unique_ptr<OffscreenRenderer> Create(int width, int height, std::string& error);
     ~OffscreenRenderer();
@@ -29,7 +29,7 @@ class OffscreenRenderer {
     // Draws the world's frame and waits for the GPU to finish it, without reading it back.
     void Draw(const World& world);
 
-  private:
+private:
     OffscreenRenderer() = default;
 
     std::unique_ptr<GlWindow> window_;

@@ -8,7 +8,7 @@
 namespace sky {
 
 class RenderTarget {
-  public:
+public:
     // Throws RenderError when the driver cannot make the framebuffer.
     RenderTarget(int width, int height);
     ~RenderTarget();
@@ -21,7 +21,7 @@ class RenderTarget {
     // The pixels drawn so far, top row first.
     PixelImage Read() const;
 
-  private:
+private:
     int width_;
     int height_;
     GLuint framebuffer_ = 0;

@@ -27,7 +27,7 @@ const Color kCubeColor{0.9f, 0.1f, 0.1f, 1.0f};
 const Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
 class OffscreenFrame : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         std::string error;
         offscreen = OffscreenRenderer::Create(kWidth, kHeight, error).release();
