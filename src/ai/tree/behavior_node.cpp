@@ -8,7 +8,7 @@
 namespace sky {
 namespace {
 
-const auto kDeclared = DeclareNode<BehaviorNode>("BehaviorNode");
+const auto kDeclared = DeclareNode<BehaviorNode>("BehaviorNode").Abstract();
 
 }  // namespace
 

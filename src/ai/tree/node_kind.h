@@ -69,6 +69,12 @@ class NodeBuilder {
         return *this;
     }
 
+    // A base kind that trees cannot name as a node (it has no behaviour of its own).
+    NodeBuilder& Abstract() {
+        kind_->create = nullptr;
+        return *this;
+    }
+
   private:
     NodeKind* kind_;
 };
