@@ -38,6 +38,9 @@ class Collector {
                                         (i & 4) ? size.z : -size.z);
             corners[static_cast<std::size_t>(i)] = Vector3(toWorld * Vector4(local, 1.0f));
         }
+        if (!walkable) {
+            AddVolume(std::vector<Vector3>(corners.begin(), corners.end()));
+        }
         const Vector3 middle = Vector3(toWorld * Vector4(center, 1.0f));
         for (std::size_t t = 0; t < kBoxTriangles.size(); t += 3) {
             Vector3 a = corners[static_cast<std::size_t>(kBoxTriangles[t])];
@@ -62,9 +65,57 @@ class Collector {
             }
             AddTriangle(a, b, c, walkable);
         }
+        if (!walkable) {
+            std::vector<Vector3> points;
+            for (const Vector3& v : vertices) {
+                points.push_back(Transformed(toWorld, v));
+            }
+            AddVolume(points);
+        }
     }
 
   private:
+    // The convex outline of the points seen from above (monotone chain), and their height.
+    void AddVolume(std::vector<Vector3> points) {
+        if (points.size() < 3) {
+            return;
+        }
+        NavGeometry::Volume volume;
+        volume.minY = volume.maxY = points.front().y;
+        for (const Vector3& p : points) {
+            volume.minY = std::min(volume.minY, p.y);
+            volume.maxY = std::max(volume.maxY, p.y);
+        }
+        std::sort(points.begin(), points.end(), [](const Vector3& a, const Vector3& b) {
+            return a.x < b.x || (a.x == b.x && a.z < b.z);
+        });
+        auto turn = [](const Vector3& o, const Vector3& a, const Vector3& b) {
+            return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+        };
+        std::vector<Vector3> hull(2 * points.size());
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) {
+                --k;
+            }
+            hull[k++] = points[i];
+        }
+        for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+            while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) {
+                --k;
+            }
+            hull[k++] = points[i];
+        }
+        hull.resize(k > 0 ? k - 1 : 0);
+        if (hull.size() < 3) {
+            return;
+        }
+        for (const Vector3& p : hull) {
+            volume.outline.insert(volume.outline.end(), {p.x, p.y, p.z});
+        }
+        out_.obstacles.push_back(std::move(volume));
+    }
+
     static Vector3 Transformed(const Matrix4& toWorld, const Vector3& point) {
         return Vector3(toWorld * Vector4(point, 1.0f));
     }

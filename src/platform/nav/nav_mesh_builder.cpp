@@ -101,8 +101,17 @@ NavMeshHandle BuildNavMesh(const NavGeometry& geometry, const NavMeshBuildSettin
 
     RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> compact(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid,
-                                   *compact) ||
-        !rcErodeWalkableArea(&context, config.walkableRadius, *compact) ||
+                                   *compact)) {
+        return nullptr;
+    }
+    // Obstacles are solid: the ground inside them goes, before the agent's radius is kept
+    // from every edge.
+    for (const NavGeometry::Volume& volume : geometry.obstacles) {
+        rcMarkConvexPolyArea(
+            &context, volume.outline.data(), static_cast<int>(volume.outline.size() / 3),
+            volume.minY - settings.agentMaxClimb, volume.maxY, RC_NULL_AREA, *compact);
+    }
+    if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact) ||
         !rcBuildDistanceField(&context, *compact) ||
         !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
         return nullptr;

@@ -20,13 +20,14 @@ namespace {
 constexpr int kWalkable = 8;
 constexpr int kObstacle = 9;
 
-// A 20 x 20 ground with its top at y = 0 and a 4 x 2 x 4 block at the origin.
+// A 20 x 20 ground with its top at y = 0 and a 4 x 3 x 4 block at the origin.
 class NavMeshTest : public ::testing::Test {
   protected:
     NavMeshTest() {
         ProjectSettings::Reset();
         Box("Ground", kWalkable, Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
-        Box("Block", kObstacle, Vector3(0, 1, 0), Vector3(4, 2, 4));
+        // Taller than an agent: the voxels see its surface, and the ground inside must go too.
+        Box("Block", kObstacle, Vector3(0, 1.5f, 0), Vector3(4, 3, 4));
         GameObject* surface = world.CreateGameObject("Surface");
         surface->SetActive(false);
         auto* settings = surface->AddComponent<NavMeshSurface>();
