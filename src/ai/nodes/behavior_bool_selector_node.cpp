@@ -1,0 +1,27 @@
+#include "ai/nodes/behavior_bool_selector_node.h"
+
+#include "ai/tree/node_kind.h"
+#include "platform/core/errors.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared =
+    DeclareNode<BehaviorBoolSelectorNode, BehaviorDecoratorNode>("BehaviorBoolSelectorNode")
+        .Selector("keySelector", &BehaviorBoolSelectorNode::keySelector)
+        .Field("equalValue", &BehaviorBoolSelectorNode::equalValue);
+
+}  // namespace
+
+BehaviorNode::State BehaviorBoolSelectorNode::OnUpdate() {
+    if (keySelector.GetBoolValue() == equalValue) {
+        if (child == nullptr) {
+            throw MissingReferenceError("the bool selector has no child");
+        }
+        return child->Update();
+    }
+    UpdateState(State::Failure);
+    return State::Failure;
+}
+
+}  // namespace sky

@@ -1,0 +1,18 @@
+#include "ai/nodes/behavior_print_node.h"
+
+#include "ai/tree/node_kind.h"
+#include "platform/core/log.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareNode<BehaviorPrintNode, BehaviorActionNode>("BehaviorPrintNode")
+                           .Field("printText", &BehaviorPrintNode::printText);
+
+}  // namespace
+
+void BehaviorPrintNode::OnStart() {
+    Log::Info(printText);
+}
+
+}  // namespace sky

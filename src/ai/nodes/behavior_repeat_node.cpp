@@ -1,0 +1,26 @@
+#include "ai/nodes/behavior_repeat_node.h"
+
+#include "ai/tree/node_kind.h"
+#include "platform/core/errors.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareNode<BehaviorRepeatNode, BehaviorDecoratorNode>("BehaviorRepeatNode")
+                           .Field("repeatTime", &BehaviorRepeatNode::repeatTime);
+
+}  // namespace
+
+BehaviorNode::State BehaviorRepeatNode::OnUpdate() {
+    if (child == nullptr) {
+        throw MissingReferenceError("the repeater has no child");
+    }
+    child->Update();
+    // Saturates instead of wrapping: a node that lives for ever keeps reporting Success.
+    if (repeatCounter < repeatTime) {
+        ++repeatCounter;
+    }
+    return repeatCounter < repeatTime ? State::Running : State::Success;
+}
+
+}  // namespace sky

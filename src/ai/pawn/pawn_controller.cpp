@@ -1,0 +1,89 @@
+#include "ai/pawn/pawn_controller.h"
+
+#include "ai/pawn/destroy_later.h"
+#include "platform/core/errors.h"
+#include "platform/core/trace.h"
+#include "platform/data/type_registry.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareType<PawnController, Behaviour>("PawnController")
+                           .Field("behaviorTreeRunner", &PawnController::behaviorTreeRunner)
+                           .Field("detector", &PawnController::detector)
+                           .Op("AttackTarget", &PawnController::AttackTarget);
+
+}  // namespace
+
+void PawnController::Start() {
+    blackboard = behaviorTreeRunner->blackboard;
+    detector->onDetected.Add(Callback<GameObject*>::Of<&PawnController::OnTargetDetected>(this));
+    detector->onLostDetection.Add(
+        Callback<GameObject*>::Of<&PawnController::OnLostDetection>(this));
+}
+
+void PawnController::OnTargetDetected(GameObject* object) {
+    if (!target.IsEmpty() || object == nullptr) {
+        return;
+    }
+    target = &object->transform();
+    WriteKeys(true, true);
+}
+
+void PawnController::OnLostDetection(GameObject* object) {
+    // A destroyed object is reported as null; it cannot be the live target.
+    Transform* current = target.Get();
+    if (current == nullptr || object == nullptr) {
+        return;
+    }
+    if (current == &object->transform()) {
+        ChangeTarget();
+    }
+}
+
+void PawnController::ChangeTarget() {
+    // The first entry still in existence: a destroyed one would leave the pawn "seeing" nothing.
+    GameObject* next = nullptr;
+    if (!detector.IsEmpty()) {
+        for (const Ref<GameObject>& entry : detector->detectedObjects) {
+            if ((next = entry.Get()) != nullptr) {
+                break;
+            }
+        }
+    }
+    if (next != nullptr) {
+        target = &next->transform();
+        WriteKeys(false, true);
+    } else {
+        target.Reset();
+        WriteKeys(true, false);
+    }
+}
+
+void PawnController::WriteKeys(bool writeSeeTarget, bool seeTarget) {
+    if (blackboard == nullptr) {
+        return;
+    }
+    blackboard->SetTransformValue("target", target.Get());
+    if (writeSeeTarget) {
+        blackboard->SetBoolValue("isSeeTarget", seeTarget);
+    }
+}
+
+void PawnController::AttackTarget() {
+    Transform* struck = target.Get();
+    if (struck == nullptr) {
+        throw MissingReferenceError(gameObject().name() + " has no target to attack");
+    }
+    GameObject& object = struck->gameObject();
+    world()->System<DestroyLater>().Schedule(object, kStruckLifetime);
+    object.SetActive(false);
+    if (Trace::On()) {
+        Trace::Emit("target_struck", {{"pawn", gameObject().name()}});
+    }
+    ChangeTarget();
+}
+
+}  // namespace sky

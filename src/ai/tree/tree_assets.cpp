@@ -1,0 +1,245 @@
+#include "ai/tree/tree_assets.h"
+
+#include <vector>
+
+#include "ai/blackboard/blackboard_kind.h"
+#include "ai/tree/behavior_composite_node.h"
+#include "ai/tree/behavior_decorator_node.h"
+#include "ai/tree/behavior_root_node.h"
+#include "ai/tree/node_kind.h"
+#include "platform/core/errors.h"
+#include "platform/data/asset_path.h"
+#include "platform/data/json_file.h"
+
+namespace sky {
+namespace {
+
+// The reading context of one tree file: the JSON pointer of the value being read, for
+// messages. Tree assets live outside every scene, so they cannot refer to scene objects.
+class TreeReadContext final : public ReadContext {
+  public:
+    explicit TreeReadContext(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void Fail(const std::string& message) override {
+        throw DataError(file_, Pointer(), message);
+    }
+    void Enter(const std::string& key) override { place_.push_back(key); }
+    void Leave() override { place_.pop_back(); }
+    void ReadReference(const nlohmann::json&, ObjectId&, const RefKind&) override {
+        Fail("a tree asset cannot refer to scene objects");
+    }
+    ObjectId ReadTemplate(const nlohmann::json&) override {
+        Fail("a tree asset cannot refer to templates");
+    }
+
+  private:
+    std::string Pointer() const {
+        std::string pointer;
+        for (const std::string& key : place_) {
+            pointer += '/';
+            for (char c : key) {
+                if (c == '~') {
+                    pointer += "~0";
+                } else if (c == '/') {
+                    pointer += "~1";
+                } else {
+                    pointer += c;
+                }
+            }
+        }
+        return pointer;
+    }
+
+    std::string file_;
+    std::vector<std::string> place_;
+};
+
+class Place {
+  public:
+    Place(ReadContext& context, const std::string& key) : context_(context) { context_.Enter(key); }
+    ~Place() { context_.Leave(); }
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+
+  private:
+    ReadContext& context_;
+};
+
+class TreeReader {
+  public:
+    explicit TreeReader(TreeReadContext& context) : context_(context) {}
+
+    std::shared_ptr<BehaviorTree> ReadTree(const nlohmann::json& value) {
+        if (!value.is_object()) {
+            context_.Fail("expected a tree {\"root\": ...}");
+        }
+        auto tree = std::make_shared<BehaviorTree>();
+        for (const auto& [key, entry] : value.items()) {
+            if (key != "root" && key != "blackboard") {
+                Place place(context_, key);
+                context_.Fail("unknown key \"" + key + "\" of a tree");
+            }
+        }
+        if (!value.contains("root")) {
+            context_.Fail("missing \"root\"");
+        }
+        if (const auto it = value.find("blackboard"); it != value.end() && !it->is_null()) {
+            Place place(context_, "blackboard");
+            tree->blackboard = ReadBlackboard(*it);
+        }
+        {
+            Place place(context_, "root");
+            tree->rootNode = ReadNode(value["root"]);
+        }
+        BehaviorTree::Traverse(tree->rootNode.get(),
+                               [&](BehaviorNode& node) { tree->nodes.push_back(&node); });
+        return tree;
+    }
+
+  private:
+    std::shared_ptr<Blackboard> ReadBlackboard(const nlohmann::json& value) {
+        if (!value.is_object()) {
+            context_.Fail("expected a blackboard {\"kind\": ...}");
+        }
+        const BlackboardKind* kind = nullptr;
+        {
+            Place place(context_, "kind");
+            const auto it = value.find("kind");
+            if (it == value.end()) {
+                context_.Fail("missing the blackboard kind");
+            }
+            if (!it->is_string()) {
+                context_.Fail("expected a blackboard kind name");
+            }
+            kind = BlackboardKinds::Get().Find(it->get<std::string>());
+            if (kind == nullptr) {
+                context_.Fail("unknown blackboard kind \"" + it->get<std::string>() + "\"");
+            }
+        }
+        std::shared_ptr<Blackboard> board = kind->create();
+        for (const auto& [key, entry] : value.items()) {
+            if (key == "kind") {
+                continue;
+            }
+            Place place(context_, key);
+            const BlackboardKind* declaring = nullptr;
+            const BlackboardField* field = kind->FindField(key, declaring);
+            if (field == nullptr) {
+                context_.Fail("unknown field \"" + key + "\" of " + kind->name);
+            }
+            field->info->Read(declaring->cast(board.get()), entry, context_);
+        }
+        return board;
+    }
+
+    std::unique_ptr<BehaviorNode> ReadNode(const nlohmann::json& value) {
+        if (!value.is_object()) {
+            context_.Fail("expected a node {\"kind\": ...}");
+        }
+        const NodeKind* kind = ReadKind(value);
+        std::unique_ptr<BehaviorNode> node = kind->create();
+        auto* composite = dynamic_cast<BehaviorCompositeNode*>(node.get());
+        auto* decorator = dynamic_cast<BehaviorDecoratorNode*>(node.get());
+        auto* root = dynamic_cast<BehaviorRootNode*>(node.get());
+        for (const auto& [key, entry] : value.items()) {
+            if (key == "kind") {
+                continue;
+            }
+            Place place(context_, key);
+            if (key == "guid") {
+                FieldTraits<std::string>::Read(entry, node->guid, context_);
+            } else if (key == "nodeName") {
+                FieldTraits<std::string>::Read(entry, node->nodeName, context_);
+            } else if (key == "position") {
+                FieldTraits<Vector2>::Read(entry, node->position, context_);
+            } else if (key == "children" && composite != nullptr) {
+                ReadChildren(entry, *composite);
+            } else if (key == "child" && (decorator != nullptr || root != nullptr)) {
+                (decorator != nullptr ? decorator->child : root->child) = ReadNode(entry);
+            } else {
+                ReadParameter(*kind, *node, key, entry);
+            }
+        }
+        if (composite != nullptr && composite->children.empty()) {
+            context_.Fail(kind->name + " needs \"children\": a list of at least one node");
+        }
+        if ((decorator != nullptr && decorator->child == nullptr) ||
+            (root != nullptr && root->child == nullptr)) {
+            context_.Fail(kind->name + " needs a \"child\" node");
+        }
+        return node;
+    }
+
+    const NodeKind* ReadKind(const nlohmann::json& value) {
+        Place place(context_, "kind");
+        const auto it = value.find("kind");
+        if (it == value.end()) {
+            context_.Fail("missing the node kind");
+        }
+        if (!it->is_string()) {
+            context_.Fail("expected a node kind name");
+        }
+        const NodeKind* kind = NodeKinds::Get().Find(it->get<std::string>());
+        if (kind == nullptr) {
+            context_.Fail("unknown node kind \"" + it->get<std::string>() + "\"");
+        }
+        if (kind->create == nullptr) {
+            context_.Fail("node kind " + kind->name + " is abstract");
+        }
+        return kind;
+    }
+
+    void ReadChildren(const nlohmann::json& value, BehaviorCompositeNode& composite) {
+        if (!value.is_array()) {
+            context_.Fail("expected a list of nodes");
+        }
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            Place place(context_, std::to_string(i));
+            composite.children.push_back(ReadNode(value[i]));
+        }
+    }
+
+    void ReadParameter(const NodeKind& kind, BehaviorNode& node, const std::string& key,
+                       const nlohmann::json& value) {
+        const NodeKind* declaring = nullptr;
+        const FieldInfo* field = kind.FindField(key, declaring);
+        if (field == nullptr) {
+            context_.Fail("unknown field \"" + key + "\" of " + kind.name);
+        }
+        field->Read(declaring->cast(&node), value, context_);
+    }
+
+    TreeReadContext& context_;
+};
+
+}  // namespace
+
+TreeAssets& TreeAssets::Get() {
+    static TreeAssets assets;
+    return assets;
+}
+
+std::shared_ptr<BehaviorTree> TreeAssets::Load(const std::filesystem::path& root,
+                                               std::string_view path) {
+    const AssetPath resolved = ResolveAssetPath(root, path);
+    if (resolved.file.empty()) {
+        throw DataError(std::string(path), "", resolved.error);
+    }
+    const std::string key = resolved.file.lexically_normal().string();
+    if (const auto it = cache_.find(key); it != cache_.end()) {
+        return it->second;
+    }
+    std::shared_ptr<BehaviorTree> tree =
+        Parse(ReadJsonFile(resolved.file, resolved.normal), resolved.normal);
+    tree->assetPath = resolved.normal;
+    cache_.emplace(key, tree);
+    return tree;
+}
+
+std::shared_ptr<BehaviorTree> TreeAssets::Parse(const nlohmann::json& value,
+                                                const std::string& label) {
+    TreeReadContext context(label);
+    return TreeReader(context).ReadTree(value);
+}
+
+}  // namespace sky

@@ -1,0 +1,100 @@
+// The AI toolkit's example scene, run for a minute of game time: headless through the
+// executable, and in this process with a look at every pawn along the way.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ai/pawn/pawn_controller.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/random.h"
+#include "platform/core/trace.h"
+#include "platform/data/assets.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/scene/world.h"
+
+namespace sky {
+namespace {
+
+std::string RunSkyhook(const std::string& arguments, int& exitCode) {
+    const std::string command = std::string(SKYHOOK_EXE) + " " + arguments + " 2>/dev/null";
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        exitCode = -1;
+        return output;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+TEST(PawnScene, AHeadlessMinuteSpawnsTargetsAndPawnsStrikeThem) {
+    int exitCode = 0;
+    const std::string output = RunSkyhook(
+        "--headless --scene pawns --seconds 60 --trace - --data-dir /tmp/skyhook-e2e-pawns",
+        exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    int spawned = 0;
+    int struck = 0;
+    std::istringstream lines(output);
+    for (std::string text; std::getline(lines, text);) {
+        const auto line = nlohmann::json::parse(text);
+        const std::string event = line["ev"];
+        EXPECT_NE(event, "error") << text;
+        if (event == "target_spawned") {
+            ++spawned;
+            EXPECT_EQ(line["position"].size(), 3u);
+        } else if (event == "target_struck") {
+            ++struck;
+            EXPECT_TRUE(line["pawn"].is_string());
+        }
+    }
+    EXPECT_GE(spawned, 14);
+    EXPECT_GE(struck, 1);
+}
+
+TEST(PawnScene, NoPawnIsEverLeftInAnImpossibleState) {
+    ProjectSettings::Reset();
+    Random::InitState(0);
+    Assets assets{SKYHOOK_ASSETS_DIR};
+    World world;
+    int struck = 0;
+    std::vector<std::string> errors;
+    ScopedTraceSink sink([&](const nlohmann::json& line) {
+        if (line["ev"] == "target_struck") {
+            ++struck;
+        } else if (line["ev"] == "error") {
+            errors.push_back(line.dump());
+        }
+    });
+    assets.InstantiateScene(world, "pawns");
+    std::vector<PawnController*> pawns;
+    for (int frame = 0; frame < 3600; ++frame) {
+        world.Step(1.0f / 60.0f);
+        pawns.clear();
+        world.FindObjectsOfType<PawnController>(pawns);
+        ASSERT_EQ(pawns.size(), 3u);
+        for (PawnController* pawn : pawns) {
+            const Blackboard& board = *pawn->blackboard;
+            Transform* target = pawn->target.Get();
+            ASSERT_EQ(board.GetTransformValue("target"), target) << pawn->name();
+            ASSERT_EQ(board.GetBoolValue("isSeeTarget"), target != nullptr) << pawn->name();
+            ASSERT_TRUE(pawn->GetComponent<NavMeshAgent>()->isOnNavMesh()) << pawn->name();
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_GE(struck, 1);
+    ProjectSettings::Reset();
+}
+
+}  // namespace
+}  // namespace sky
