@@ -19,7 +19,7 @@
 namespace sky::test {
 
 class AiTest : public ::testing::Test {
-  protected:
+protected:
     AiTest() {
         ProjectSettings::Reset();
         Physics::queriesHitTriggers = true;

@@ -22,7 +22,7 @@ namespace sky {
 struct BlackboardKind;
 
 class Blackboard {
-  public:
+public:
     Blackboard() = default;
     virtual ~Blackboard() = default;
     Blackboard(const Blackboard&) = delete;
@@ -64,7 +64,7 @@ class Blackboard {
     void SetTransformValue(const std::string& propertyName, Transform* value);
     void SetObjectValue(const std::string& propertyName, Object* value);
 
-  private:
+private:
     template <class Map>
     static const typename Map::mapped_type& Lookup(const Map& map, const std::string& name);
 };

@@ -30,7 +30,7 @@ struct BlackboardKeySelector {
     void SetTransformValue(Transform* value) const { Board().SetTransformValue(keyName, value); }
     void SetObjectValue(Object* value) const { Board().SetObjectValue(keyName, value); }
 
-  private:
+private:
     Blackboard& Board() const {
         if (blackboard == nullptr) {
             throw MissingReferenceError("key selector \"" + keyName + "\" has no blackboard");

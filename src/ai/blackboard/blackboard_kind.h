@@ -66,13 +66,13 @@ struct BlackboardKind {
 };
 
 class BlackboardKinds {
-  public:
+public:
     static BlackboardKinds& Get();
     const BlackboardKind* Find(std::string_view name) const;
     const BlackboardKind* Find(std::type_index type) const;
     BlackboardKind& Add(std::string name, std::type_index type);
 
-  private:
+private:
     std::vector<std::pair<std::type_index, std::unique_ptr<BlackboardKind>>> kinds_;
 };
 
@@ -82,7 +82,7 @@ void AddBlackboardKey(Blackboard& board, BlackboardKeyKind kind, const std::stri
 
 template <class K>
 class BlackboardBuilder {
-  public:
+public:
     explicit BlackboardBuilder(BlackboardKind& kind) : kind_(&kind) {}
 
     template <class F>
@@ -100,7 +100,7 @@ class BlackboardBuilder {
         return *this;
     }
 
-  private:
+private:
     BlackboardKind* kind_;
 };
 

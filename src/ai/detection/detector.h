@@ -17,7 +17,7 @@
 namespace sky {
 
 class Detector : public Behaviour {
-  public:
+public:
     Detector();
 
     // Authored.
@@ -52,7 +52,7 @@ class Detector : public Behaviour {
     template <class T>
     std::vector<T*> GetDetectedByComponent() const;
 
-  protected:
+protected:
     bool IsDetectionValid(const GameObject& object) const;
     // Diffs the list against a new detection: losses first (from the last entry down), then
     // gains in the new list's order. Objects are compared by identity.

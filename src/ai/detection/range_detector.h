@@ -14,7 +14,7 @@ namespace sky {
 class Collider;
 
 class RangeDetector : public UpdateDetector {
-  public:
+public:
     // Authored.
     LayerMask detectOnLayers;  // none by default: nothing is detected
     float detectorRange = 10.0f;
@@ -28,7 +28,7 @@ class RangeDetector : public UpdateDetector {
     // Throws MissingReferenceError when called before the buffer exists (during creation).
     void Detect() override;
 
-  private:
+private:
     bool hasBuffer_ = false;
 };
 

@@ -10,7 +10,7 @@
 namespace sky {
 
 class TriggerDetector : public UpdateDetector {
-  public:
+public:
     void Detect() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

@@ -8,7 +8,7 @@
 namespace sky {
 
 class UpdateDetector : public Detector {
-  public:
+public:
     // Authored.
     DetectionMode detectionMode = DetectionMode::Update;
     float checkInterval = 1.0f;  // seconds, for PeriodicUpdate

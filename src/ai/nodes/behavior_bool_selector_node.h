@@ -9,13 +9,13 @@
 namespace sky {
 
 class BehaviorBoolSelectorNode : public BehaviorDecoratorNode {
-  public:
+public:
     BlackboardKeySelector keySelector;
     bool equalValue = false;
 
     std::string_view NodeName() const override { return "Bool Selector"; }
 
-  protected:
+protected:
     // MissingKeyError when the key is absent.
     State OnUpdate() override;
 };

@@ -11,17 +11,17 @@
 namespace sky {
 
 class BehaviorMoveRandomPointNode : public BehaviorActionNode {
-  public:
+public:
     float moveRadius = 0.0f;
 
     std::string_view NodeName() const override { return "Move Random Point"; }
 
-  protected:
+protected:
     // MissingReferenceError without a navigation agent.
     void OnStart() override;
     State OnUpdate() override;
 
-  private:
+private:
     NavMeshAgent& Agent() const;
 };
 

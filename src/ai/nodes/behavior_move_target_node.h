@@ -13,7 +13,7 @@
 namespace sky {
 
 class BehaviorMoveTargetNode : public BehaviorActionNode {
-  public:
+public:
     static constexpr float kRetargetDistanceSq = 0.1f;
     static constexpr float kArrivalSpeedSq = 0.2f;
 
@@ -34,12 +34,12 @@ class BehaviorMoveTargetNode : public BehaviorActionNode {
 
     std::string_view NodeName() const override { return "Move Target"; }
 
-  protected:
+protected:
     // MissingReferenceError when the key holds no transform, or without a navigation agent.
     void OnStart() override;
     State OnUpdate() override;
 
-  private:
+private:
     NavMeshAgent& Agent() const;
     void Follow(Transform& target);
 };

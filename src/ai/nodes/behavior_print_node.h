@@ -8,12 +8,12 @@
 namespace sky {
 
 class BehaviorPrintNode : public BehaviorActionNode {
-  public:
+public:
     std::string printText;
 
     std::string_view NodeName() const override { return "Print Log"; }
 
-  protected:
+protected:
     void OnStart() override;
     State OnUpdate() override { return State::Success; }
 };

@@ -9,13 +9,13 @@
 namespace sky {
 
 class BehaviorRepeatNode : public BehaviorDecoratorNode {
-  public:
+public:
     int repeatTime = 1;
     int repeatCounter = 0;
 
     std::string_view NodeName() const override { return "REPEATER"; }
 
-  protected:
+protected:
     State OnUpdate() override;
 };
 

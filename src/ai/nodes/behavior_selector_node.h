@@ -8,12 +8,12 @@
 namespace sky {
 
 class BehaviorSelectorNode : public BehaviorCompositeNode {
-  public:
+public:
     int currentIndex = 0;
 
     std::string_view NodeName() const override { return "SELECTOR"; }
 
-  protected:
+protected:
     void OnStart() override { currentIndex = 0; }
     // IndexOutOfRangeError without children.
     State OnUpdate() override;

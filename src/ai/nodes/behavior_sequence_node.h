@@ -7,12 +7,12 @@
 namespace sky {
 
 class BehaviorSequenceNode : public BehaviorCompositeNode {
-  public:
+public:
     int currentIndex = 0;
 
     std::string_view NodeName() const override { return "SEQUENCE"; }
 
-  protected:
+protected:
     void OnStart() override { currentIndex = 0; }
     // IndexOutOfRangeError without children.
     State OnUpdate() override;

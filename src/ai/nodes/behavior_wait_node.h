@@ -7,7 +7,7 @@
 namespace sky {
 
 class BehaviorWaitNode : public BehaviorActionNode {
-  public:
+public:
     float duration = 1.0f;  // seconds; values below 0 count as 0
     float randomRange = 0.0f;
 
@@ -16,7 +16,7 @@ class BehaviorWaitNode : public BehaviorActionNode {
 
     std::string_view NodeName() const override { return "Wait"; }
 
-  protected:
+protected:
     void OnStart() override;
     State OnUpdate() override;
 };

@@ -10,7 +10,7 @@
 namespace sky {
 
 class DestroyLater final : public WorldSystem {
-  public:
+public:
     explicit DestroyLater(World& world) : world_(world) {}
 
     int order() const override { return 20; }
@@ -20,7 +20,7 @@ class DestroyLater final : public WorldSystem {
     void Schedule(GameObject& object, float seconds);
     std::size_t pendingCount() const { return pending_.size(); }
 
-  private:
+private:
     struct Pending {
         ObjectId object;
         double at;

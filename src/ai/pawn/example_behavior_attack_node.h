@@ -7,10 +7,10 @@
 namespace sky {
 
 class Example_BehaviorAttackNode : public BehaviorActionNode {
-  public:
+public:
     std::string_view NodeName() const override { return "Attack"; }
 
-  protected:
+protected:
     // MissingReferenceError without an owner, a PawnController on it, or a target.
     State OnUpdate() override;
 };

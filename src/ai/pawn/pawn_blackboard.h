@@ -7,7 +7,7 @@
 namespace sky {
 
 class PawnBlackboard : public Blackboard {
-  public:
+public:
     bool isSeeTarget = false;
     Ref<Transform> target;
 };

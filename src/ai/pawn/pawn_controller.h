@@ -14,7 +14,7 @@
 namespace sky {
 
 class PawnController : public Behaviour {
-  public:
+public:
     static constexpr float kStruckLifetime = 2.0f;
 
     // Authored.
@@ -35,7 +35,7 @@ class PawnController : public Behaviour {
     void OnTargetDetected(GameObject* object);
     void OnLostDetection(GameObject* object);
 
-  private:
+private:
     void ChangeTarget();
     void WriteKeys(bool writeSeeTarget, bool seeTarget);
 };

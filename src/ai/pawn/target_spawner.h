@@ -9,7 +9,7 @@
 namespace sky {
 
 class TargetSpawner : public Behaviour {
-  public:
+public:
     static constexpr float kSpawnRadius = 20.0f;
 
     // Authored.

@@ -9,7 +9,7 @@
 namespace sky {
 
 class BehaviorCompositeNode : public BehaviorNode {
-  public:
+public:
     std::vector<std::unique_ptr<BehaviorNode>> children;
 
     void UpdateState(State newState) override;

@@ -8,7 +8,7 @@
 namespace sky {
 
 class BehaviorDecoratorNode : public BehaviorNode {
-  public:
+public:
     std::unique_ptr<BehaviorNode> child;
 
     void UpdateState(State newState) override;

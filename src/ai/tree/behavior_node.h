@@ -22,7 +22,7 @@ class Blackboard;
 struct NodeKind;
 
 class BehaviorNode {
-  public:
+public:
     enum class State { Running = 0, Failure = 1, Success = 2 };
 
     BehaviorNode() = default;
@@ -52,7 +52,7 @@ class BehaviorNode {
 
     static bool IsFinished(State value) { return value != State::Running; }
 
-  protected:
+protected:
     virtual State OnUpdate() { return State::Success; }
     virtual void OnStart() {}
     virtual void OnStop() {}

@@ -9,7 +9,7 @@
 namespace sky {
 
 class BehaviorRootNode : public BehaviorNode {
-  public:
+public:
     std::unique_ptr<BehaviorNode> child;
 
     std::string_view NodeName() const override { return "ROOT"; }
@@ -17,7 +17,7 @@ class BehaviorRootNode : public BehaviorNode {
     // MissingReferenceError without a child.
     [[nodiscard]] std::unique_ptr<BehaviorNode> Clone() const override;
 
-  protected:
+protected:
     State OnUpdate() override;
 };
 

@@ -13,7 +13,7 @@
 namespace sky {
 
 class BehaviorTree {
-  public:
+public:
     std::unique_ptr<BehaviorNode> rootNode;
     BehaviorNode::State treeState = BehaviorNode::State::Running;
     std::shared_ptr<Blackboard> blackboard;

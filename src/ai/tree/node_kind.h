@@ -36,13 +36,13 @@ struct NodeKind {
 };
 
 class NodeKinds {
-  public:
+public:
     static NodeKinds& Get();
     const NodeKind* Find(std::string_view name) const;
     const NodeKind* Find(std::type_index type) const;
     NodeKind& Add(std::string name, std::type_index type);
 
-  private:
+private:
     std::vector<std::pair<std::type_index, std::unique_ptr<NodeKind>>> kinds_;
 };
 
@@ -53,7 +53,7 @@ const NodeKind* NodeKindOf() {
 
 template <class N>
 class NodeBuilder {
-  public:
+public:
     explicit NodeBuilder(NodeKind& kind) : kind_(&kind) {}
 
     template <class F>
@@ -75,7 +75,7 @@ class NodeBuilder {
         return *this;
     }
 
-  private:
+private:
     NodeKind* kind_;
 };
 

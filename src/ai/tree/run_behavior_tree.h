@@ -15,7 +15,7 @@
 namespace sky {
 
 class RunBehaviorTree : public Behaviour {
-  public:
+public:
     // Authored: the tree asset. From creation on: this runner's own clone.
     std::shared_ptr<BehaviorTree> tree;
     // Run time: the clone's blackboard.
@@ -30,7 +30,7 @@ class RunBehaviorTree : public Behaviour {
     // Ticks again; the root's child starts afresh on the next tick.
     void StartTree();
 
-  private:
+private:
     // Set once creation made the clone: a runner never ticks the shared asset itself.
     bool ownsTree_ = false;
 };

@@ -17,7 +17,7 @@ namespace {
 // The reading context of one tree file: the JSON pointer of the value being read, for
 // messages. Tree assets live outside every scene, so they cannot refer to scene objects.
 class TreeReadContext final : public ReadContext {
-  public:
+public:
     explicit TreeReadContext(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& message) override {
@@ -32,7 +32,7 @@ class TreeReadContext final : public ReadContext {
         Fail("a tree asset cannot refer to templates");
     }
 
-  private:
+private:
     std::string Pointer() const {
         std::string pointer;
         for (const std::string& key : place_) {
@@ -55,18 +55,18 @@ class TreeReadContext final : public ReadContext {
 };
 
 class Place {
-  public:
+public:
     Place(ReadContext& context, const std::string& key) : context_(context) { context_.Enter(key); }
     ~Place() { context_.Leave(); }
     Place(const Place&) = delete;
     Place& operator=(const Place&) = delete;
 
-  private:
+private:
     ReadContext& context_;
 };
 
 class TreeReader {
-  public:
+public:
     explicit TreeReader(TreeReadContext& context) : context_(context) {}
 
     std::shared_ptr<BehaviorTree> ReadTree(const nlohmann::json& value) {
@@ -96,7 +96,7 @@ class TreeReader {
         return tree;
     }
 
-  private:
+private:
     std::shared_ptr<Blackboard> ReadBlackboard(const nlohmann::json& value) {
         if (!value.is_object()) {
             context_.Fail("expected a blackboard {\"kind\": ...}");

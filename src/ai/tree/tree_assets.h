@@ -24,7 +24,7 @@
 namespace sky {
 
 class TreeAssets {
-  public:
+public:
     static TreeAssets& Get();
 
     // The tree of an asset path inside root, loaded on first use.
@@ -34,7 +34,7 @@ class TreeAssets {
                                                              const std::string& label);
     void Clear() { cache_.clear(); }
 
-  private:
+private:
     std::map<std::string, std::shared_ptr<BehaviorTree>, std::less<>> cache_;
 };
 

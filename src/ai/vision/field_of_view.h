@@ -16,7 +16,7 @@
 namespace sky {
 
 class FieldOfView : public Behaviour {
-  public:
+public:
     static constexpr int kPointCount = 17;
 
     // Authored.
@@ -35,7 +35,7 @@ class FieldOfView : public Behaviour {
     // The point at distance r, turned theta degrees toward +x and phi degrees toward +y.
     static Vector3 GetPoint(float r, float theta, float phi);
 
-  private:
+private:
     void CreateCollider();
     std::shared_ptr<Mesh> CreateMesh();
     void CreatePoints();

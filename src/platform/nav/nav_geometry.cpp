@@ -25,7 +25,7 @@ constexpr std::array<int, 36> kBoxTriangles = {
 };
 
 class Collector {
-  public:
+public:
     explicit Collector(NavGeometry& out) : out_(out) {}
 
     // A box in the collider's local space, given by its centre and full edge lengths. Each
@@ -74,7 +74,7 @@ class Collector {
         }
     }
 
-  private:
+private:
     // The convex outline of the points seen from above (monotone chain), and their height.
     void AddVolume(std::vector<Vector3> points) {
         if (points.size() < 3) {

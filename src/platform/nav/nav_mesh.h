@@ -15,7 +15,7 @@ struct NavMeshHit {
 };
 
 class NavMesh {
-  public:
+public:
     static constexpr int AllAreas = -1;
 
     // The nearest point of the mesh within maxDistance of sourcePosition on a polygon of one of

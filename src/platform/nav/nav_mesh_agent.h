@@ -16,7 +16,7 @@ namespace sky {
 class NavMeshWorld;
 
 class NavMeshAgent final : public Behaviour {
-  public:
+public:
     // Authored.
     float speed = 3.5f;           // top speed, units per second
     float angularSpeed = 120.0f;  // turning, degrees per second
@@ -46,7 +46,7 @@ class NavMeshAgent final : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class NavMeshWorld;
 
     enum class Request { None, Move, Reset };

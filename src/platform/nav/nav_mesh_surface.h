@@ -9,7 +9,7 @@
 namespace sky {
 
 class NavMeshSurface final : public Component {
-  public:
+public:
     LayerMask walkableLayers;
     LayerMask obstacleLayers;
     float agentRadius = 0.5f;

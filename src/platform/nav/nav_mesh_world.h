@@ -20,7 +20,7 @@ namespace sky {
 class NavMeshAgent;
 
 class NavMeshWorld final : public WorldSystem {
-  public:
+public:
     static constexpr int kMaxAgents = 256;
 
     explicit NavMeshWorld(World& world);
@@ -43,7 +43,7 @@ class NavMeshWorld final : public WorldSystem {
     // One crowd step of deltaTime for every agent (AfterUpdate does it with the frame time).
     void UpdateAgents(float deltaTime);
 
-  private:
+private:
     friend class NavMeshAgent;
     struct Impl;
 

@@ -12,7 +12,7 @@ namespace sky::test {
 
 // A kind with one field of every sort, to show which become keys.
 class ZooBlackboard : public Blackboard {
-  public:
+public:
     std::int32_t count = 3;
     std::int64_t wide = 4;
     float speed = 1.5f;

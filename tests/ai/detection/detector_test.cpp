@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kLayer1 = 1u << 1;
 
 class DetectorTest : public AiTest {
-  protected:
+protected:
     // A manual range detector at the origin, range 5, on layer 1, that logs its events with
     // the count it sees from inside the handler.
     RangeDetector* MakeRange() {
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Counts passes instead of detecting.
 class CountingDetector final : public UpdateDetector {
-  public:
+public:
     void Detect() override { ++passes; }
     int passes = 0;
 };
@@ -222,7 +222,7 @@ TEST_F(DetectorTest, ADestroyedEntryIsReportedLostAsNull) {
 }
 
 class TriggerDetectorTest : public DetectorTest {
-  protected:
+protected:
     // A static trigger box of edge 4 at the origin carrying the detector.
     TriggerDetector* MakeVolume() {
         GameObject* volume = Make("Volume");

@@ -43,7 +43,7 @@ States Ticks(BehaviorNode& node, int count) {
 }
 
 class NodeLibraryTest : public ::testing::Test {
-  protected:
+protected:
     NodeLibraryTest() {
         NodeJournal().clear();
         Time::Reset();

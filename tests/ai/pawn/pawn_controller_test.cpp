@@ -16,7 +16,7 @@ namespace {
 // A pawn whose tree only attacks when told to, with a manual range detector of range 5 on
 // layer 1.
 class PawnControllerTest : public AiTest {
-  protected:
+protected:
     PawnControllerTest() {
         GameObject* pawn = world.CreateGameObject("Pawn");
         pawn->SetActive(false);

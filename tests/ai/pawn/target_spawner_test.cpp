@@ -15,7 +15,7 @@ struct SpawnCase {
 };
 
 class TargetSpawnerTiming : public AiTest, public ::testing::WithParamInterface<SpawnCase> {
-  protected:
+protected:
     TargetSpawnerTiming() {
         GameObject* ground = Make("Ground", Vector3(0, -0.5f, 0));
         ground->SetLayer(8);

@@ -14,7 +14,7 @@ using State = BehaviorNode::State;
 using Journal = std::vector<std::string>;
 
 class BehaviorNodeTest : public ::testing::Test {
-  protected:
+protected:
     BehaviorNodeTest() { NodeJournal().clear(); }
     static Journal Take() {
         Journal taken;

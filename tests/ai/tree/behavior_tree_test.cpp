@@ -49,7 +49,7 @@ std::vector<std::string> Labels(const BehaviorTree& tree) {
 }
 
 class BehaviorTreeTest : public AiTest {
-  protected:
+protected:
     BehaviorTreeTest() { NodeJournal().clear(); }
     static Journal TakeJournal() {
         Journal taken;

@@ -12,12 +12,12 @@ namespace sky::test {
 std::vector<std::string>& NodeJournal();
 
 class ScriptedNode : public BehaviorActionNode {
-  public:
+public:
     std::string label = "leaf";
     std::vector<State> script{State::Success};
     int ticks = 0;  // working field: starts at 0 in every clone
 
-  protected:
+protected:
     void OnStart() override { NodeJournal().push_back(label + ".start"); }
     State OnUpdate() override {
         NodeJournal().push_back(label + ".update");
@@ -31,7 +31,7 @@ class ScriptedNode : public BehaviorActionNode {
 
 // Two selector fields, for the binding rule.
 class TwoKeyNode : public BehaviorActionNode {
-  public:
+public:
     BlackboardKeySelector first;
     BlackboardKeySelector second;
 };

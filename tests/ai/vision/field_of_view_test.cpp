@@ -10,7 +10,7 @@ namespace sky::test {
 namespace {
 
 class FieldOfViewTest : public AiTest {
-  protected:
+protected:
     FieldOfView* MakeCone(float length, float width, float height) {
         GameObject* object = world.CreateGameObject("Eye");
         object->SetActive(false);

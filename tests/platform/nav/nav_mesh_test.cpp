@@ -22,7 +22,7 @@ constexpr int kObstacle = 9;
 
 // A 20 x 20 ground with its top at y = 0 and a 4 x 3 x 4 block at the origin.
 class NavMeshTest : public ::testing::Test {
-  protected:
+protected:
     NavMeshTest() {
         ProjectSettings::Reset();
         Box("Ground", kWalkable, Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
