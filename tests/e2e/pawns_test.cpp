@@ -2,6 +2,8 @@
 // executable, and in this process with a look at every pawn along the way.
 #include <gtest/gtest.h>
 
+#include "support/run_skyhook.h"
+
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -20,29 +22,13 @@
 namespace sky {
 namespace {
 
-std::string RunSkyhook(const std::string& arguments, int& exitCode) {
-    const std::string command = std::string(SKYHOOK_EXE) + " " + arguments + " 2>/dev/null";
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        exitCode = -1;
-        return output;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
-}
-
 TEST(PawnScene, AHeadlessMinuteSpawnsTargetsAndPawnsStrikeThem) {
-    int exitCode = 0;
-    const std::string output = RunSkyhook(
-        "--headless --scene pawns --seconds 60 --trace - --data-dir /tmp/skyhook-e2e-pawns",
-        exitCode);
-    ASSERT_EQ(exitCode, 0) << output;
+    const test::RunResult run =
+        test::RunSkyhook("--headless --scene pawns --seconds 60 --trace - --data-dir " +
+                             test::FreshTempDir("pawns").string(),
+                         false);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string& output = run.output;
     int spawned = 0;
     int struck = 0;
     std::istringstream lines(output);

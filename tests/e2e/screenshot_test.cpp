@@ -2,6 +2,8 @@
 // and reads the PNG it writes.
 #include <gtest/gtest.h>
 
+#include "support/run_skyhook.h"
+
 #include <stb/stb_image.h>
 
 #include <array>
@@ -11,33 +13,11 @@
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult RunSkyhook(const std::string& arguments) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " +
-                                std::string(SKYHOOK_EXE) + " " + arguments + " 2>&1";
-    RunResult result{-1, {}};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        result.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using sky::test::RunResult;
+using sky::test::RunSkyhook;
 
 std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("skyhook-e2e-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return sky::test::FreshTempDir(name);
 }
 
 TEST(Screenshot, AFrameIsSavedAsAPngWithoutADisplay) {

@@ -2,6 +2,8 @@
 // offscreen (when OpenGL is there) at two moments to see that its objects move.
 #include <gtest/gtest.h>
 
+#include "support/run_skyhook.h"
+
 #include <stb/stb_image.h>
 
 #include <array>
@@ -15,33 +17,11 @@
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult RunSkyhook(const std::string& arguments) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " +
-                                std::string(SKYHOOK_EXE) + " " + arguments + " 2>&1";
-    RunResult result{-1, {}};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        result.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using sky::test::RunResult;
+using sky::test::RunSkyhook;
 
 std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("skyhook-e2e-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return sky::test::FreshTempDir(name);
 }
 
 using Pixels = std::unique_ptr<stbi_uc, void (*)(void*)>;

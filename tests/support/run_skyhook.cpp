@@ -1,0 +1,35 @@
+#include "support/run_skyhook.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+namespace sky::test {
+
+RunResult RunSkyhook(const std::string& arguments, bool withErrors) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " +
+                                std::string(SKYHOOK_EXE) + " " + arguments +
+                                (withErrors ? " 2>&1" : " 2>/dev/null");
+    RunResult result;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::filesystem::path FreshTempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("skyhook-e2e-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace sky::test

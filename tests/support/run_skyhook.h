@@ -1,0 +1,20 @@
+#pragma once
+// Runs the skyhook executable for end-to-end tests: without a display (SDL's offscreen driver,
+// so screenshots work anywhere), collecting what it prints and its exit code.
+#include <filesystem>
+#include <string>
+
+namespace sky::test {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// withErrors: standard error joins the output (off when the output is parsed as a trace).
+RunResult RunSkyhook(const std::string& arguments, bool withErrors = true);
+
+// An empty folder of its own for one test (under the temporary directory).
+std::filesystem::path FreshTempDir(const std::string& name);
+
+}  // namespace sky::test
