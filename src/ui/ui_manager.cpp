@@ -17,6 +17,9 @@ constexpr float kButtonPunch = -0.2f;
 constexpr float kButtonPunchSeconds = 0.2f;
 constexpr float kEndPanelPunch = 0.2f;
 constexpr float kEndPanelPunchSeconds = 0.4f;
+// Enough for the longest chain of tweens whose completions start the next step (a slow motion:
+// slow-down, recovery, field of view), and a bound for chains that never end.
+constexpr int kMaxCompletionRounds = 8;
 
 const auto kDeclared = [] {
     // The haptic styles by name, for the level design's PlayHaptics bindings.
@@ -63,6 +66,15 @@ const auto kDeclared = [] {
         .Op("SetActivityOfUI", &UIManager::SetActivityOfUI)
         .Op("UpdateText", &UIManager::UpdateText);
 }();
+
+// Every running tween jumps to its end, and so do the follow-on steps that completions start,
+// so that nothing is left half done: a slow motion cut short after its slow-down would leave
+// the game slowed down for good. Then everything still running is discarded.
+void CompleteEveryTween() {
+    for (int round = 0; round < kMaxCompletionRounds && Tween::CompleteAll() > 0; ++round) {
+    }
+    Tween::KillAll();
+}
 
 GameObject& ParentOf(const Ref<GameObject>& panel) {
     GameObject* parent = panel->parent();
@@ -142,8 +154,7 @@ void UIManager::NextAfterPress() {
 
 void UIManager::LeaveLevel(void (LevelLoader::*load)()) {
     try {
-        Tween::CompleteAll();
-        Tween::KillAll();
+        CompleteEveryTween();
         (*LevelLoader::Instance.*load)();
     } catch (...) {
         isLeaving_ = false;

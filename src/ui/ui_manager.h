@@ -12,7 +12,8 @@
 // not while paused). One press, one action: Play acts once per level, and once Retry or Next
 // has been accepted neither takes another tap until the level is replaced. Retry and Next
 // first complete and then discard every running tween, then ask the level loader for the same
-// or the next level.
+// or the next level. Completing includes the follow-on steps that completions start (a slow
+// motion's recovery), so the next level never starts stuck half way.
 //
 // Screen changes are traced as `screen {name, shown}` with the field name of the screen.
 #include <string>
@@ -112,7 +113,8 @@ class UIManager : public Behaviour {
     void PressThen(RectTransform* t, void (UIManager::*action)());
     void RestartAfterPress();
     void NextAfterPress();
-    // Completes and discards every tween, then runs load; a failing load frees the buttons.
+    // Completes (with their follow-on steps) and discards every tween, then runs load; a
+    // failing load frees the buttons.
     void LeaveLevel(void (LevelLoader::*load)());
 
     bool isPlayPressed_ = false;

@@ -77,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // A stored negative progress plays from the first template.
                       SequenceCase{5, -3, true, {"L0", "L1"}}));
 
+TEST_F(LevelLoaderTest, OneTemplateIsReplayedWithoutDrawingARandomNumber) {
+    LevelLoader* loader = StartLoader(LevelTemplates(1));
+    Next(*loader);
+    Next(*loader);
+    EXPECT_EQ(CurrentLevelName(), "L0");
+    RandomGenerator untouched(0);
+    EXPECT_EQ(Random::Shared().NextUInt(), untouched.NextUInt());
+}
+
 TEST_F(LevelLoaderTest, TheFirstLoadCompletesAtOnceAndLaterOnesAfterATenthOfARealSecond) {
     std::vector<LevelLoadType> heard;
     const Callback<LevelLoadType> listener([&](LevelLoadType type) { heard.push_back(type); });

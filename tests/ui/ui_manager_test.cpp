@@ -116,6 +116,23 @@ TEST_F(UIManagerTest, LeavingALevelCompletesEveryRunningTweenFirst) {
     EXPECT_EQ(LevelLoader::Level, 0);
 }
 
+TEST_F(UIManagerTest, LeavingDuringASlowMotionFinishesItInsteadOfKeepingTheGameSlow) {
+    Play();
+    GameManager::MakeSlowMotion(2.0f, 0.2f, true);
+    Frames(2);
+    GameManager::EndGame(true);
+    Ui().OnNextButtonClicked(ButtonRect("Canvas/WinScreen/WinUI/NextButton"));
+    // The press runs on slowed game time.
+    for (int frame = 0; frame < 40 && CurrentLevelName() != "Level02"; ++frame) {
+        Frames(1);
+    }
+    ASSERT_EQ(CurrentLevelName(), "Level02");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+    Frames(40);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 TEST_F(UIManagerTest, TheMoneyPulseNeverGrowsPastItsPeak) {
     Transform& counter = Ui().moneyText->transform();
     Ui().ShowMoney(120, true);
