@@ -19,14 +19,14 @@ namespace sky::bench {
 namespace {
 
 class BenchMover : public Behaviour {
-  public:
+public:
     float speed = 1.0f;
     Vector3 axis{0.0f, 1.0f, 0.0f};
     Ref<GameObject> target;
 };
 
 class BenchGun : public Behaviour {
-  public:
+public:
     float fireDelay = 1.0f;
     int ammo = 10;
     TemplateRef bullet;
@@ -34,7 +34,7 @@ class BenchGun : public Behaviour {
 };
 
 class BenchButton : public Behaviour {
-  public:
+public:
     void Press() {}
     std::string label;
     InspectorEvent<> onClick;

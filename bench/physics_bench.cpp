@@ -48,7 +48,7 @@ Vector3 DynamicPosition(int i) {
 
 // Counts what the reports deliver, as a game's handlers would look at them.
 class ReportCounter final : public Behaviour {
-  public:
+public:
     void OnTriggerEnter(Collider&) override { ++reports; }
     void OnTriggerStay(Collider&) override { ++reports; }
     void OnTriggerExit(Collider&) override { ++reports; }

@@ -32,7 +32,7 @@ struct Page {
 };
 
 class Probe : public Behaviour {
-  public:
+public:
     void Hit() {}
     void Say(std::string) {}
     void Take(GameObject*) {}
@@ -40,7 +40,7 @@ class Probe : public Behaviour {
 };
 
 class FieldZoo : public Behaviour {
-  public:
+public:
     bool flag = false;
     int count = 0;
     float speed = 0.0f;
@@ -66,14 +66,14 @@ class FieldZoo : public Behaviour {
 
 // The types the test assets use.
 class Gun : public Behaviour {
-  public:
+public:
     float fireDelay = 1.0f;
     int ammo = 10;
     Ref<GameObject> muzzle;
 };
 
 class Needy : public Component {
-  public:
+public:
     Ref<GameObject> target;
 };
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/run_setup.h"
 #include "app/render_sources.h"
+#include "app/run_setup.h"
 #include "app/scenes.h"
 #include "platform/input/pointer.h"
 #include "platform/render/offscreen_renderer.h"

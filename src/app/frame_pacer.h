@@ -7,14 +7,14 @@
 namespace sky::app {
 
 class FramePacer {
-  public:
+public:
     FramePacer();
     // Returns the seconds since the previous call (the frame's real duration).
     float BeginFrame();
     // Waits out the rest of the period when targetFrameRate > 0; 0 or less does not wait.
     void EndFrame(int targetFrameRate);
 
-  private:
+private:
     double Now() const;
 
     std::uint64_t frequency_;

@@ -9,14 +9,14 @@
 namespace sky::app {
 
 void RenderSources::Connect(Renderer& renderer, World& world) {
-    renderer.SetUiSource([&world]() -> const UiDrawList* {
-        return &world.System<UiSystem>().drawList();
-    });
+    renderer.SetUiSource(
+        [&world]() -> const UiDrawList* { return &world.System<UiSystem>().drawList(); });
     renderer.SetParticleSource([this, &world]() -> const ParticleDrawList* {
         particles_.Clear();
         for (const ParticleSystem* system : world.System<ParticleSimulation>().systems()) {
             for (const Particle& particle : system->particles()) {
-                particles_.Add(ParticleQuad{particle.position, particle.size, 0.0f, particle.color});
+                particles_.Add(
+                    ParticleQuad{particle.position, particle.size, 0.0f, particle.color});
             }
         }
         return &particles_;

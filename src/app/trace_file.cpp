@@ -4,7 +4,9 @@
 
 namespace sky::app {
 
-TraceFile::~TraceFile() { Close(); }
+TraceFile::~TraceFile() {
+    Close();
+}
 
 bool TraceFile::Open(const std::string& path) {
     if (path == "-") {

@@ -7,8 +7,8 @@ namespace {
 
 TEST(CommandLine, GoodOptionsAreRead) {
     const ParsedOptions parsed =
-        ParseOptions({"--headless", "--frames", "120", "--seed=7", "--fixed-dt", "0.02",
-                      "--trace", "-", "--skip-logo", "--data-dir", "/tmp/x"});
+        ParseOptions({"--headless", "--frames", "120", "--seed=7", "--fixed-dt", "0.02", "--trace",
+                      "-", "--skip-logo", "--data-dir", "/tmp/x"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 120);
@@ -41,9 +41,9 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
-    for (const char* option : {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed",
-                               "--data-dir", "--input", "--record", "--trace", "--skip-logo",
-                               "--reset-progress", "--help", "--version"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--input",
+          "--record", "--trace", "--skip-logo", "--reset-progress", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

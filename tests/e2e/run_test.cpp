@@ -41,7 +41,8 @@ std::filesystem::path TempDir(const std::string& name) {
 
 TEST(Executable, AHeadlessRunTracesItsSceneAndEnds) {
     const auto dir = TempDir("scene");
-    const RunResult run = RunSkyhook("--headless --frames 120 --trace - --data-dir " + dir.string());
+    const RunResult run =
+        RunSkyhook("--headless --frames 120 --trace - --data-dir " + dir.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto line = nlohmann::json::parse(run.output.substr(0, run.output.find('\n')));
     EXPECT_EQ(line["ev"], "scene_loaded");
@@ -64,14 +65,15 @@ TEST(Executable, BadCommandLinesExitWithTwoAndBadScriptsWithThree) {
 
 TEST(Executable, ARecordedSessionReplaysTheSameTrace) {
     const auto dir = TempDir("record");
-    std::ofstream(dir / "in.jsonl") << "{\"frame\": 2, \"pointer\": \"down\", \"x\": 10, \"y\": 20}\n"
-                                       "{\"frame\": 5, \"invoke\": \"Missing.Operation\"}\n"
-                                       "{\"frame\": 6, \"pointer\": \"up\"}\n";
+    std::ofstream(dir / "in.jsonl")
+        << "{\"frame\": 2, \"pointer\": \"down\", \"x\": 10, \"y\": 20}\n"
+           "{\"frame\": 5, \"invoke\": \"Missing.Operation\"}\n"
+           "{\"frame\": 6, \"pointer\": \"up\"}\n";
     const std::string common = " --headless --frames 10 --data-dir " + dir.string();
     const RunResult first = RunSkyhook("--input " + (dir / "in.jsonl").string() + " --record " +
                                        (dir / "rec.jsonl").string() + " --trace - " + common);
-    const RunResult replay = RunSkyhook("--input " + (dir / "rec.jsonl").string() +
-                                        " --trace - " + common);
+    const RunResult replay =
+        RunSkyhook("--input " + (dir / "rec.jsonl").string() + " --trace - " + common);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(first.output, replay.output);
     EXPECT_NE(first.output.find("\"frame\":5"), std::string::npos);
@@ -93,8 +95,8 @@ TEST(Executable, ABrokenLevelFolderStopsWithItsMessage) {
 
 TEST(Executable, TheSceneOptionOpensANamedSceneOrStops) {
     const auto dir = TempDir("scenes");
-    RunResult run = RunSkyhook("--headless --frames 2 --trace - --scene game --data-dir " +
-                               dir.string());
+    RunResult run =
+        RunSkyhook("--headless --frames 2 --trace - --scene game --data-dir " + dir.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("\"scene\":\"game\""), std::string::npos) << run.output;
     run = RunSkyhook("--headless --frames 2 --scene nowhere --data-dir " + dir.string());

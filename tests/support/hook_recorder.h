@@ -14,10 +14,19 @@ std::vector<std::string>& Journal();
 
 class HookRecorder : public Behaviour {
 public:
-    void Awake() override { Record("Awake"); Run(onAwake); }
+    void Awake() override {
+        Record("Awake");
+        Run(onAwake);
+    }
     void OnEnable() override { Record("OnEnable"); }
-    void Start() override { Record("Start"); Run(onStart); }
-    void Update() override { Record("Update"); Run(onUpdate); }
+    void Start() override {
+        Record("Start");
+        Run(onStart);
+    }
+    void Update() override {
+        Record("Update");
+        Run(onUpdate);
+    }
     void FixedUpdate() override { Record("FixedUpdate"); }
     void LateUpdate() override { Record("LateUpdate"); }
     void OnDisable() override { Record("OnDisable"); }

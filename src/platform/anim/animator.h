@@ -53,7 +53,7 @@ struct FieldTraits<AnimatorControllerPath> {
 };
 
 class Animator final : public Behaviour {
-  public:
+public:
     static constexpr int kMaxEntriesPerAdvance = 8;
 
     // Authored: the controller's asset path ("anim/soldier.json") and the playback speed.
@@ -98,7 +98,7 @@ class Animator final : public Behaviour {
     // Finds the animated objects again and takes their present local values as the rest pose.
     void Rebind();
 
-  private:
+private:
     friend class AnimatorSystem;
 
     struct Binding {

@@ -10,7 +10,7 @@ class Animator;
 struct AnimatorState;
 
 class AnimatorStateListener {
-  public:
+public:
     virtual ~AnimatorStateListener() = default;
     virtual void OnAnimatorStateEnter(Animator& animator, const AnimatorState& state) = 0;
 };

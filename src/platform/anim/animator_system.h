@@ -14,7 +14,7 @@ namespace sky {
 class Animator;
 
 class AnimatorSystem final : public WorldSystem {
-  public:
+public:
     explicit AnimatorSystem(World&) {}
     int order() const override { return 20; }
     void AfterUpdate() override;
@@ -26,7 +26,7 @@ class AnimatorSystem final : public WorldSystem {
     void Remove(Animator& animator);
     std::size_t count() const { return animators_.size() - holes_; }
 
-  private:
+private:
     void Compact();
 
     // Removal during a pass leaves a hole, squeezed out after the pass; otherwise the last

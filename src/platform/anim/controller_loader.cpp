@@ -36,7 +36,7 @@ std::string Child(const std::string& pointer, std::size_t index) {
 
 // Walks one document, failing with the file and the JSON pointer of the offending value.
 class ControllerReader {
-  public:
+public:
     explicit ControllerReader(const std::string& file) : file_(file) {}
 
     std::unique_ptr<AnimatorController> Read(const json& document) {
@@ -53,7 +53,7 @@ class ControllerReader {
         return controller;
     }
 
-  private:
+private:
     [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const {
         throw DataError(file_, pointer, message);
     }

@@ -44,7 +44,9 @@ void Log::Write(LogLevel level, std::string_view message) {
                  message.data());
 }
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(State().sink);

@@ -22,7 +22,9 @@ ProjectSettings& ProjectSettings::Get() {
     return settings;
 }
 
-void ProjectSettings::Reset() { Get() = Defaults(); }
+void ProjectSettings::Reset() {
+    Get() = Defaults();
+}
 
 int ProjectSettings::NameToLayer(const std::string& name) const {
     if (name.empty()) {

@@ -9,7 +9,7 @@
 namespace sky {
 
 class RandomGenerator {
-  public:
+public:
     explicit RandomGenerator(uint32_t seed = 0) { InitState(seed); }
 
     void InitState(uint32_t seed);
@@ -30,7 +30,7 @@ class RandomGenerator {
     // Uniform over all rotations.
     [[nodiscard]] Quaternion rotation();
 
-  private:
+private:
     // Uniform in [-1, 1) on a grid of 2^-23.
     float NextSigned();
 
@@ -39,7 +39,7 @@ class RandomGenerator {
 
 // The game's one shared stream, seeded from the command line; the default seed is 0.
 class Random {
-  public:
+public:
     static RandomGenerator& Shared();
 
     static void InitState(uint32_t seed) { Shared().InitState(seed); }

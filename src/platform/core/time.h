@@ -6,16 +6,16 @@
 namespace sky {
 
 struct TimeState {
-    float deltaTime = 0.0f;          // scaled frame time; the fixed step inside fixed steps
-    float unscaledDeltaTime = 0.0f;  // real duration of the frame
-    float fixedDeltaTime = 0.02f;    // length of one fixed step, in game time
-    float timeScale = 1.0f;          // game time per real time; 0 stops fixed steps
+    float deltaTime = 0.0f;                // scaled frame time; the fixed step inside fixed steps
+    float unscaledDeltaTime = 0.0f;        // real duration of the frame
+    float fixedDeltaTime = 0.02f;          // length of one fixed step, in game time
+    float timeScale = 1.0f;                // game time per real time; 0 stops fixed steps
     float maximumDeltaTime = 1.0f / 3.0f;  // frame time cap, applied before scaling
-    double time = 0.0;               // game time since start (scaled)
-    double fixedTime = 0.0;          // game time of the last fixed step
-    double unscaledTime = 0.0;       // unscaled time since start
+    double time = 0.0;                     // game time since start (scaled)
+    double fixedTime = 0.0;                // game time of the last fixed step
+    double unscaledTime = 0.0;             // unscaled time since start
     double realtimeSinceStartup = 0.0;
-    long frameCount = 0;             // index of the current frame, from 0
+    long frameCount = 0;  // index of the current frame, from 0
     bool inFixedStep = false;
 };
 

@@ -12,7 +12,9 @@ Trace::Sink& CurrentSink() {
 
 }  // namespace
 
-bool Trace::On() { return static_cast<bool>(CurrentSink()); }
+bool Trace::On() {
+    return static_cast<bool>(CurrentSink());
+}
 
 void Trace::Emit(std::string_view event, nlohmann::json fields) {
     Sink& sink = CurrentSink();

@@ -23,7 +23,7 @@ class LoadContext;
 class World;
 
 class Assets {
-  public:
+public:
     // The database of the running game, rooted at the shipped assets folder.
     static Assets& Get();
 
@@ -73,7 +73,7 @@ class Assets {
     void Clear();
     std::size_t loadedCount() const { return cache_.size(); }
 
-  private:
+private:
     TemplateAsset& Load(const std::string& key, const std::filesystem::path& file,
                         const std::string& label);
     TemplateAsset& Find(const std::string& assetPath, LoadContext& at);

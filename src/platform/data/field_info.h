@@ -10,7 +10,7 @@
 namespace sky {
 
 class FieldInfo {
-  public:
+public:
     FieldInfo(std::string name, FieldKind kind) : name_(std::move(name)), kind_(kind) {}
     virtual ~FieldInfo() = default;
     const std::string& name() const { return name_; }
@@ -25,7 +25,7 @@ class FieldInfo {
     virtual void Read(void* owner, const nlohmann::json& value, ReadContext& context) const = 0;
     virtual nlohmann::json Write(const void* owner) const = 0;
 
-  private:
+private:
     std::string name_;
     FieldKind kind_;
     bool required_ = false;
@@ -33,7 +33,7 @@ class FieldInfo {
 
 template <class Owner, class T>
 class MemberField final : public FieldInfo {
-  public:
+public:
     MemberField(std::string name, T Owner::*member)
         : FieldInfo(std::move(name), FieldTraits<T>::kKind), member_(member) {}
     void Copy(const void* source, void* destination) const override {
@@ -50,7 +50,7 @@ class MemberField final : public FieldInfo {
         return FieldTraits<T>::Write(static_cast<const Owner*>(owner)->*member_);
     }
 
-  private:
+private:
     T Owner::*member_;
 };
 

@@ -49,7 +49,7 @@ struct RefKind {
 // resolve references. The data layer provides the full context; operation arguments use a
 // plain one that knows no objects.
 class ReadContext {
-  public:
+public:
     virtual ~ReadContext() = default;
     // Throws a DataError naming the file and the place of the value being read.
     [[noreturn]] virtual void Fail(const std::string& message) = 0;
@@ -65,7 +65,7 @@ class ReadContext {
 };
 
 class ArgReadContext final : public ReadContext {
-  public:
+public:
     [[noreturn]] void Fail(const std::string& message) override {
         throw InvalidCastError("argument: " + message);
     }

@@ -74,7 +74,7 @@ OpArg FirstOpArg(const First& first, const Rest&...) {
 
 template <class... Args>
 class InspectorEvent {
-  public:
+public:
     using CallbackType = Callback<Args...>;
 
     void AddListener(CallbackType callback) { listeners_.Add(std::move(callback)); }
@@ -111,7 +111,7 @@ class InspectorEvent {
         }
     }
 
-  private:
+private:
     std::vector<EventBinding> bindings_;
     Event<Args...> listeners_;
 };

@@ -12,7 +12,7 @@ namespace sky {
 class Assets;
 
 class LoadContext final : public ReadContext {
-  public:
+public:
     // file names the file in messages. Without assets, template references are refused.
     LoadContext(std::string file, Assets* assets);
 
@@ -31,7 +31,7 @@ class LoadContext final : public ReadContext {
     const std::string& file() const { return file_; }
     Assets* assets() const { return assets_; }
 
-  private:
+private:
     struct Pending {
         ObjectId* target;
         std::string path;
@@ -50,7 +50,7 @@ class LoadContext final : public ReadContext {
 // Enters a key for the life of the scope. A failure unwinds past it, and the context is not
 // used after one.
 class ContextPlace {
-  public:
+public:
     ContextPlace(ReadContext& context, const std::string& key) : context_(context) {
         context_.Enter(key);
     }
@@ -58,7 +58,7 @@ class ContextPlace {
     ContextPlace(const ContextPlace&) = delete;
     ContextPlace& operator=(const ContextPlace&) = delete;
 
-  private:
+private:
     ReadContext& context_;
 };
 

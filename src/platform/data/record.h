@@ -28,7 +28,7 @@ RecordInfo& AddRecordInfo(std::string name);
 
 template <class R>
 class RecordBuilder {
-  public:
+public:
     explicit RecordBuilder(RecordInfo& info) : info_(&info) {}
 
     template <class F>
@@ -41,7 +41,7 @@ class RecordBuilder {
         return *this;
     }
 
-  private:
+private:
     RecordInfo* info_;
 };
 

@@ -10,7 +10,7 @@
 namespace sky {
 
 class RemapTable {
-  public:
+public:
     void Add(const Object& original, Object& copy) { entries_.push_back({original.id(), &copy}); }
     void Seal() {
         std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
@@ -28,7 +28,7 @@ class RemapTable {
         return it->copy;
     }
 
-  private:
+private:
     struct Entry {
         ObjectId original;
         Object* copy;

@@ -21,7 +21,7 @@
 namespace sky {
 
 class TemplateBuilder {
-  public:
+public:
     explicit TemplateBuilder(LoadContext& context) : context_(context) {}
 
     // The whole tree, its references resolved. rootName is the root's name when the file gives
@@ -29,7 +29,7 @@ class TemplateBuilder {
     [[nodiscard]] std::unique_ptr<GameObject> Build(const nlohmann::json& root,
                                                     const std::string& rootName);
 
-  private:
+private:
     std::unique_ptr<GameObject> BuildObject(const nlohmann::json& value, int depth);
     std::unique_ptr<GameObject> BuildNested(const nlohmann::json& value, int depth);
     void ReadChildren(const nlohmann::json& value, GameObject& parent, int depth);

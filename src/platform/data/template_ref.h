@@ -12,7 +12,7 @@ namespace sky {
 // A loaded template file, kept for the run by the asset database. It is an Object so that a
 // TemplateRef to it reads as empty once the database forgets it (tests change the root).
 class TemplateAsset final : public Object {
-  public:
+public:
     explicit TemplateAsset(std::string path) : path_(std::move(path)) {}
     // The asset path ("templates/x.json"), or the file path for files outside the assets root.
     const std::string& path() const { return path_; }
@@ -20,13 +20,13 @@ class TemplateAsset final : public Object {
     const GameObject* root() const { return root_.get(); }
     void SetRoot(std::unique_ptr<GameObject> root) { root_ = std::move(root); }
 
-  private:
+private:
     std::string path_;
     std::unique_ptr<GameObject> root_;
 };
 
 class TemplateRef {
-  public:
+public:
     TemplateRef() = default;
     explicit TemplateRef(const TemplateAsset* asset) : asset_(asset ? asset->id() : ObjectId{}) {}
 
@@ -51,7 +51,7 @@ class TemplateRef {
         return a.Asset() == b.Asset();
     }
 
-  private:
+private:
     ObjectId asset_;
 };
 

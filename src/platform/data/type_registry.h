@@ -74,13 +74,13 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-  public:
+public:
     static TypeRegistry& Get();
     const TypeInfo* Find(std::string_view name) const;
     TypeInfo& Add(std::string name);
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
-  private:
+private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
@@ -160,7 +160,7 @@ auto ConvertArgs(const std::vector<OpArg>& args, std::index_sequence<I...>) {
 
 template <class T>
 class TypeBuilder {
-  public:
+public:
     explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
 
     template <class F>
@@ -202,7 +202,7 @@ class TypeBuilder {
         return *this;
     }
 
-  private:
+private:
     TypeInfo* info_;
 };
 

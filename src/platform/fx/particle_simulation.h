@@ -15,7 +15,7 @@ namespace sky {
 class ParticleSystem;
 
 class ParticleSimulation final : public WorldSystem {
-  public:
+public:
     explicit ParticleSimulation(World&) {}
     int order() const override { return 30; }
     void AfterLateUpdate() override;
@@ -29,7 +29,7 @@ class ParticleSimulation final : public WorldSystem {
     // Live particles over every system.
     std::size_t particleCount() const;
 
-  private:
+private:
     void Compact();
 
     // Removal during a pass leaves a hole, squeezed out after the pass; otherwise the last

@@ -34,7 +34,7 @@ enum class ParticleSpace { World = 0, Local = 1 };
 enum class ParticleStopAction { None = 0, Disable = 1, Destroy = 2 };
 
 class ParticleSystem final : public Component {
-  public:
+public:
     static constexpr int kMaxParticlesLimit = 100000;
     static constexpr float kGravity = 9.81f;
 
@@ -83,7 +83,7 @@ class ParticleSystem final : public Component {
     // Whether Simulate has anything to do.
     [[nodiscard]] bool isActive() const { return playing_ || !particles_.empty(); }
 
-  private:
+private:
     friend class ParticleSimulation;
 
     void Reserve();

@@ -8,7 +8,7 @@
 namespace sky {
 
 class Camera : public Behaviour {
-  public:
+public:
     // Degrees, vertical.
     float fieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
@@ -36,7 +36,7 @@ class Camera : public Behaviour {
     static Camera* main();
     static Camera* main(const World& world);
 
-  private:
+private:
     static const bool kDeclared;
 
     float fieldOfView_ = 60.0f;

@@ -10,7 +10,7 @@
 namespace sky {
 
 class Light final : public Behaviour {
-  public:
+public:
     ~Light() override;
 
     const Color& color() const { return color_; }
@@ -26,7 +26,7 @@ class Light final : public Behaviour {
     // Every live light, of every world, in the order they came alive (while none leaves).
     static const std::vector<Light*>& Live();
 
-  private:
+private:
     static const bool kDeclared;
 
     Color color_{1.0f, 0.96f, 0.88f, 1.0f};

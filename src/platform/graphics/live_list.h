@@ -9,7 +9,7 @@ namespace sky {
 
 template <class T>
 class LiveList {
-  public:
+public:
     void Add(T& item, std::int32_t& slot) {
         if (slot >= 0) {
             return;
@@ -30,7 +30,7 @@ class LiveList {
     }
     const std::vector<T*>& items() const { return items_; }
 
-  private:
+private:
     std::vector<T*> items_;
 };
 

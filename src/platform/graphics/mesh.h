@@ -12,7 +12,7 @@
 namespace sky {
 
 class Mesh {
-  public:
+public:
     explicit Mesh(std::string name = {}) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -28,7 +28,7 @@ class Mesh {
 
     std::uint64_t version() const { return version_; }
 
-  private:
+private:
     std::string name_;
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;

@@ -15,7 +15,7 @@
 namespace sky {
 
 class MeshRenderer final : public Behaviour {
-  public:
+public:
     ~MeshRenderer() override;
 
     PrimitiveType primitive() const { return primitive_; }
@@ -38,7 +38,7 @@ class MeshRenderer final : public Behaviour {
     // Every live renderer, of every world.
     static const std::vector<MeshRenderer*>& Live();
 
-  private:
+private:
     static const bool kDeclared;
 
     PrimitiveType primitive_ = PrimitiveType::Cube;

@@ -16,12 +16,12 @@ struct ParticleQuad {
 };
 
 class ParticleDrawList {
-  public:
+public:
     void Clear() { quads_.clear(); }
     void Add(const ParticleQuad& quad) { quads_.push_back(quad); }
     const std::vector<ParticleQuad>& quads() const { return quads_; }
 
-  private:
+private:
     std::vector<ParticleQuad> quads_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int kSides = 12;  // around the y axis of the round shapes
 
 class MeshBuilder {
-  public:
+public:
     int Add(Vector3 vertex) {
         vertices_.push_back(vertex);
         return static_cast<int>(vertices_.size()) - 1;
@@ -43,7 +43,7 @@ class MeshBuilder {
         return mesh;
     }
 
-  private:
+private:
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
 };

@@ -8,7 +8,7 @@
 namespace sky {
 
 class HapticBackend {
-  public:
+public:
     virtual ~HapticBackend() = default;
     virtual bool Supported() const = 0;
     // Called only when Supported() is true. Must not allocate: it runs on gameplay paths.
@@ -17,7 +17,7 @@ class HapticBackend {
 
 // A device without haptics.
 class NoHapticBackend final : public HapticBackend {
-  public:
+public:
     bool Supported() const override { return false; }
     void Play(HapticStyle) override {}
 };

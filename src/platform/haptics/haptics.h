@@ -12,7 +12,7 @@
 namespace sky {
 
 class Haptics {
-  public:
+public:
     // Start-up state: a fresh recording backend and the switch on. Called once at start-up
     // (before a device backend is installed) and by tests.
     static void Reset();

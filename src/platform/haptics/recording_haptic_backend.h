@@ -11,7 +11,7 @@
 namespace sky {
 
 class RecordingHapticBackend final : public HapticBackend {
-  public:
+public:
     static constexpr std::size_t kCapacity = 256;
 
     bool Supported() const override { return true; }
@@ -22,7 +22,7 @@ class RecordingHapticBackend final : public HapticBackend {
     std::size_t Total() const { return total_; }
     void Clear() { total_ = 0; }
 
-  private:
+private:
     std::array<HapticStyle, kCapacity> ring_{};
     std::size_t total_ = 0;  // the next request goes to ring_[total_ % kCapacity]
 };

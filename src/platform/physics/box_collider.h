@@ -5,7 +5,7 @@
 namespace sky {
 
 class BoxCollider final : public Collider {
-  public:
+public:
     Vector3 size{1.0f};
 
     void SetSize(const Vector3& value);

@@ -6,7 +6,7 @@
 namespace sky {
 
 class CapsuleCollider final : public Collider {
-  public:
+public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;

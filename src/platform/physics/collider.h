@@ -42,7 +42,7 @@ struct ShapeDesc {
 };
 
 class Collider : public Behaviour {
-  public:
+public:
     Collider();
     ~Collider() override;
 
@@ -63,11 +63,11 @@ class Collider : public Behaviour {
     void OnDisable() override;
     void OnDestroy() override;
 
-  protected:
+protected:
     // Tells the physics world that an authored value changed (setters call it).
     void MarkChanged();
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class physics_detail::ContactReports;
     friend class physics_detail::Simulation;

@@ -34,7 +34,7 @@ namespace physics_detail {
 struct ColliderSlot;
 
 class ContactReports {
-  public:
+public:
     // Turns the manifolds of the step just taken into this step's pairs and reports.
     void Collect(btDispatcher& dispatcher);
     // Delivers the reports of the last Collect. A handler may disable, deactivate or destroy
@@ -45,7 +45,7 @@ class ContactReports {
 
     std::size_t pairCount() const { return pairs_.size(); }
 
-  private:
+private:
     enum class Kind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
     struct Candidate {

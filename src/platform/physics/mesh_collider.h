@@ -5,13 +5,13 @@
 // too few vertices) the collider has no shape and touches nothing.
 #include <memory>
 
-#include "platform/physics/collider.h"
 #include "platform/graphics/mesh.h"
+#include "platform/physics/collider.h"
 
 namespace sky {
 
 class MeshCollider final : public Collider {
-  public:
+public:
     std::shared_ptr<Mesh> sharedMesh;
     bool convex = false;
 

@@ -18,7 +18,7 @@ class Collider;
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 class Physics {
-  public:
+public:
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 
     // Whether queries return trigger colliders (unless a query says otherwise).

@@ -20,7 +20,7 @@ bool Accepts(const ColliderSlot* slot, std::uint32_t layerMask, bool hitTriggers
 }
 
 class NearestHit final : public btCollisionWorld::RayResultCallback {
-  public:
+public:
     NearestHit(std::uint32_t layerMask, bool hitTriggers)
         : layerMask_(layerMask), hitTriggers_(hitTriggers) {}
 
@@ -50,7 +50,7 @@ class NearestHit final : public btCollisionWorld::RayResultCallback {
     ColliderSlot* slot() const { return slot_; }
     const btVector3& normal() const { return normal_; }
 
-  private:
+private:
     std::uint32_t layerMask_;
     bool hitTriggers_;
     ColliderSlot* slot_ = nullptr;
@@ -58,20 +58,20 @@ class NearestHit final : public btCollisionWorld::RayResultCallback {
 };
 
 class ProxyCollector final : public btDbvt::ICollide {
-  public:
+public:
     explicit ProxyCollector(std::vector<Proxy*>& out) : out_(&out) {}
     void Process(const btDbvtNode* leaf) override {
         const auto* handle = static_cast<const btBroadphaseProxy*>(leaf->data);
         out_->push_back(ProxyOf(static_cast<const btCollisionObject*>(handle->m_clientObject)));
     }
 
-  private:
+private:
     std::vector<Proxy*>* out_;
 };
 
 // Whether a sphere (centre in the triangles' space) touches any triangle of a surface.
 class TriangleProbe final : public btTriangleCallback {
-  public:
+public:
     TriangleProbe(const btVector3& center, float radius) : center_(center), radius_(radius) {}
     void processTriangle(btVector3* triangle, int, int) override {
         if (!touched_ && Distance(triangle) <= radius_) {
@@ -80,7 +80,7 @@ class TriangleProbe final : public btTriangleCallback {
     }
     bool touched() const { return touched_; }
 
-  private:
+private:
     // Distance from the centre to the closest point of the triangle (Ericson's regions).
     float Distance(const btVector3* t) const {
         const btVector3& a = t[0];

@@ -24,7 +24,7 @@ class Simulation;
 }
 
 class PhysicsWorld final : public WorldSystem {
-  public:
+public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
@@ -41,7 +41,7 @@ class PhysicsWorld final : public WorldSystem {
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
 
-  private:
+private:
     friend class Collider;
     friend class Rigidbody;
 

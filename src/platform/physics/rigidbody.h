@@ -25,7 +25,7 @@ enum class ForceMode {
 };
 
 class Rigidbody final : public Component {
-  public:
+public:
     ~Rigidbody() override;
 
     float mass = 1.0f;  // values at or below zero count as a tiny positive mass
@@ -62,7 +62,7 @@ class Rigidbody final : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class physics_detail::Simulation;
     void MarkChanged();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/bullet_convert.h"
 #include "platform/graphics/mesh.h"
+#include "platform/physics/bullet_convert.h"
 
 namespace sky::physics_detail {
 namespace {

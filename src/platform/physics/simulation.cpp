@@ -15,7 +15,7 @@ namespace {
 // Pairs Bullet looks at: layers that collide both ways (Bullet's group/mask test is two-way),
 // at least one side with a body, and never two parts of the same body.
 class PairFilter final : public btOverlapFilterCallback {
-  public:
+public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
             (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {

@@ -108,7 +108,7 @@ struct BodyRecord {
 };
 
 class Simulation {
-  public:
+public:
     Simulation();
     ~Simulation();
 
@@ -136,7 +136,7 @@ class Simulation {
     std::size_t colliderCount() const { return slots_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
-  private:
+private:
     void ApplyGravity();
     void DetectChanges();
     void CheckSlot(ColliderSlot& slot);

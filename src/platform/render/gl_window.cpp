@@ -1,5 +1,7 @@
 #include "platform/render/gl_window.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -21,9 +23,19 @@ void AskForContext(int msaaSamples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples);
 }
 
+// Mesa's software driver keeps a few bytes from its one-time set-up, reachable from its own
+// globals. When SDL unloads it, the leak checker sees them as lost; sanitizer builds keep the
+// driver loaded for the life of the process, as a normal run effectively does anyway.
+void KeepGlDriverLoadedForLeakChecks() {
+#if defined(__SANITIZE_ADDRESS__)
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+#endif
+}
+
 }  // namespace
 
 GlWindow::GlWindow(const WindowDef& def) {
+    KeepGlDriverLoadedForLeakChecks();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw RenderError(std::string("cannot start SDL video: ") + SDL_GetError());
     }

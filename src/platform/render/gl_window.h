@@ -16,7 +16,7 @@ struct WindowDef {
 };
 
 class GlWindow {
-  public:
+public:
     // Throws RenderError when the window or the context cannot be made.
     explicit GlWindow(const WindowDef& def);
     ~GlWindow();
@@ -33,7 +33,7 @@ class GlWindow {
     void SetSwapInterval(int interval);
     void Swap();
 
-  private:
+private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int swapInterval_ = -1;

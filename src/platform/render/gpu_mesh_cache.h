@@ -23,7 +23,7 @@ struct GpuMesh {
 };
 
 class GpuMeshCache {
-  public:
+public:
     GpuMeshCache();
     ~GpuMeshCache();
     GpuMeshCache(const GpuMeshCache&) = delete;
@@ -36,7 +36,7 @@ class GpuMeshCache {
     void Sweep(std::uint64_t frame);
     std::size_t runTimeCount() const { return runTime_.size(); }
 
-  private:
+private:
     struct Entry {
         std::weak_ptr<Mesh> mesh;
         std::uint64_t version = 0;

@@ -12,7 +12,7 @@ struct ImDrawData;
 namespace sky {
 
 class ImGuiRenderer {
-  public:
+public:
     // Needs a current ImGui context; uploads its font atlas.
     ImGuiRenderer();
     ~ImGuiRenderer();
@@ -21,7 +21,7 @@ class ImGuiRenderer {
 
     void Render(const ImDrawData& data);
 
-  private:
+private:
     ShaderProgram program_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;

@@ -16,7 +16,7 @@ class GameObject;
 class ImGuiRenderer;
 
 class Inspector {
-  public:
+public:
     Inspector(SDL_Window* window, SDL_GLContext context);
     ~Inspector();
     Inspector(const Inspector&) = delete;
@@ -29,7 +29,7 @@ class Inspector {
     // Draws into the bound framebuffer; frameSeconds is the last real frame time.
     void Draw(World& world, float frameSeconds);
 
-  private:
+private:
     void DrawTree(GameObject& object);
     void DrawSelection();
 

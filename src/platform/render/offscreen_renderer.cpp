@@ -48,7 +48,7 @@ void OffscreenRenderer::Draw(const World& world) {
     glFinish();
 }
 
-Image OffscreenRenderer::Capture(const World& world) {
+PixelImage OffscreenRenderer::Capture(const World& world) {
     target_->Bind();
     renderer_->Render(world, target_->width(), target_->height());
     return target_->Read();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/renderer.h"
 
 namespace sky {
@@ -16,7 +16,7 @@ class RenderTarget;
 class World;
 
 class OffscreenRenderer {
-  public:
+public:
     // Null, with the reason in error, when no OpenGL 3.3 context can be had here.
     static std::unique_ptr<OffscreenRenderer> Create(int width, int height, std::string& error);
     ~OffscreenRenderer();
@@ -25,11 +25,11 @@ class OffscreenRenderer {
     int width() const;
     int height() const;
     // Draws the world's frame and reads it back.
-    Image Capture(const World& world);
+    PixelImage Capture(const World& world);
     // Draws the world's frame and waits for the GPU to finish it, without reading it back.
     void Draw(const World& world);
 
-  private:
+private:
     OffscreenRenderer() = default;
 
     std::unique_ptr<GlWindow> window_;

@@ -12,7 +12,7 @@
 namespace sky {
 
 class ParticlePass {
-  public:
+public:
     ParticlePass();
     ~ParticlePass();
     ParticlePass(const ParticlePass&) = delete;
@@ -20,7 +20,7 @@ class ParticlePass {
 
     void Draw(const ParticleDrawList& list, const View& view);
 
-  private:
+private:
     struct Vertex {
         Vector3 position;
         Color color;

@@ -8,7 +8,7 @@
 namespace sky {
 
 class RenderError : public EngineError {
-  public:
+public:
     explicit RenderError(const std::string& what) : EngineError(what) {}
 };
 

@@ -39,8 +39,8 @@ void RenderTarget::Bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
-Image RenderTarget::Read() const {
-    Image image;
+PixelImage RenderTarget::Read() const {
+    PixelImage image;
     image.width = width_;
     image.height = height_;
     image.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);

@@ -3,12 +3,12 @@
 // be drawn and read back without a visible window (screenshots, tests, benchmarks).
 #include <epoxy/gl.h>
 
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 
 namespace sky {
 
 class RenderTarget {
-  public:
+public:
     // Throws RenderError when the driver cannot make the framebuffer.
     RenderTarget(int width, int height);
     ~RenderTarget();
@@ -19,9 +19,9 @@ class RenderTarget {
     int height() const { return height_; }
     void Bind() const;
     // The pixels drawn so far, top row first.
-    Image Read() const;
+    PixelImage Read() const;
 
-  private:
+private:
     int width_;
     int height_;
     GLuint framebuffer_ = 0;

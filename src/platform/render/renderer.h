@@ -21,7 +21,7 @@ struct RenderStats {
 };
 
 class Renderer {
-  public:
+public:
     // Throws RenderError when a shader does not build.
     Renderer();
     ~Renderer();
@@ -39,7 +39,7 @@ class Renderer {
     void Render(const World& world, int width, int height);
     const RenderStats& stats() const { return stats_; }
 
-  private:
+private:
     std::unique_ptr<ScenePass> scene_;
     std::unique_ptr<ParticlePass> particles_;
     std::unique_ptr<UiPass> ui_;

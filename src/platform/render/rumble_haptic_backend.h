@@ -19,7 +19,7 @@ struct RumblePattern {
 };
 
 class RumbleHapticBackend final : public HapticBackend {
-  public:
+public:
     // Opens the controllers already connected.
     RumbleHapticBackend();
     ~RumbleHapticBackend() override;
@@ -33,7 +33,7 @@ class RumbleHapticBackend final : public HapticBackend {
 
     static RumblePattern PatternFor(HapticStyle style);
 
-  private:
+private:
     void Open(int deviceIndex);
 
     bool started_ = false;

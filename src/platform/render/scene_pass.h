@@ -17,7 +17,7 @@ namespace sky {
 class World;
 
 class ScenePass {
-  public:
+public:
     ScenePass();
     ~ScenePass();
     ScenePass(const ScenePass&) = delete;
@@ -29,7 +29,7 @@ class ScenePass {
     int drawCalls() const { return drawCalls_; }
     int objects() const { return objects_; }
 
-  private:
+private:
     struct Instance {
         Matrix4 model;
         Color color;

@@ -7,7 +7,7 @@
 namespace sky {
 
 class ShaderProgram {
-  public:
+public:
     // Throws RenderError with the driver's log when a stage does not compile or link.
     ShaderProgram(const char* name, const char* vertexSource, const char* fragmentSource);
     ~ShaderProgram();
@@ -18,7 +18,7 @@ class ShaderProgram {
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 
-  private:
+private:
     GLuint program_ = 0;
 };
 

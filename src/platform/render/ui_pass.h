@@ -16,7 +16,7 @@
 namespace sky {
 
 class UiPass {
-  public:
+public:
     UiPass();
     ~UiPass();
     UiPass(const UiPass&) = delete;
@@ -25,7 +25,7 @@ class UiPass {
     void Draw(const UiDrawList& list, int width, int height);
     int drawCalls() const { return drawCalls_; }
 
-  private:
+private:
     struct Vertex {
         Vector2 position;
         Vector2 uv;

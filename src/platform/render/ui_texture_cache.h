@@ -12,7 +12,7 @@
 namespace sky {
 
 class UiTextureCache {
-  public:
+public:
     UiTextureCache();
     ~UiTextureCache();
     UiTextureCache(const UiTextureCache&) = delete;
@@ -24,7 +24,7 @@ class UiTextureCache {
     void Sweep(std::uint64_t frame);
     std::size_t count() const { return entries_.size(); }
 
-  private:
+private:
     struct Entry {
         GLuint texture = 0;
         std::uint64_t version = 0;

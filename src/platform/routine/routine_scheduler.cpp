@@ -22,7 +22,9 @@ std::array<FreeFrame*, kFrameClasses>& FramePool() {
     return pool;
 }
 
-std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameStep - 1) / kFrameStep;
+}
 
 }  // namespace
 
@@ -37,7 +39,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         head = frame->next;
         return frame;
     }
-    return ::operator new(sizeClass * kFrameStep);
+    return ::operator new(sizeClass* kFrameStep);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) {

@@ -5,13 +5,21 @@
 
 namespace sky {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-World* Component::world() const { return gameObject_ != nullptr ? gameObject_->world() : nullptr; }
+World* Component::world() const {
+    return gameObject_ != nullptr ? gameObject_->world() : nullptr;
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 void Component::SetEnabledFlag(bool enabled) {
     if (enabled_ == enabled) {

@@ -47,7 +47,9 @@ ObjectTable& Table() {
 
 Object::Object() : id_(Table().Add(this)) {}
 
-Object::~Object() { Table().Remove(id_); }
+Object::~Object() {
+    Table().Remove(id_);
+}
 
 Object* Object::Resolve(ObjectId id) {
     const ObjectTable& table = Table();

@@ -46,7 +46,8 @@ private:
     T& Checked() const {
         T* object = Get();
         if (object == nullptr) {
-            throw MissingReferenceError(id_ ? "the object was destroyed" : "the reference is empty");
+            throw MissingReferenceError(id_ ? "the object was destroyed"
+                                            : "the reference is empty");
         }
         return *object;
     }

@@ -44,19 +44,33 @@ Vector3 Transform::lossyScale() const {
     return up != nullptr ? up->lossyScale() * localScale_ : localScale_;
 }
 
-Vector3 Transform::eulerAngles() const { return mathf::EulerAngles(rotation()); }
+Vector3 Transform::eulerAngles() const {
+    return mathf::EulerAngles(rotation());
+}
 
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(mathf::Euler(degrees)); }
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(mathf::Euler(degrees));
+}
 
-Vector3 Transform::localEulerAngles() const { return mathf::EulerAngles(localRotation_); }
+Vector3 Transform::localEulerAngles() const {
+    return mathf::EulerAngles(localRotation_);
+}
 
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = mathf::Euler(degrees); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = mathf::Euler(degrees);
+}
 
-Vector3 Transform::right() const { return rotation() * kVectorRight; }
+Vector3 Transform::right() const {
+    return rotation() * kVectorRight;
+}
 
-Vector3 Transform::up() const { return rotation() * kVectorUp; }
+Vector3 Transform::up() const {
+    return rotation() * kVectorUp;
+}
 
-Vector3 Transform::forward() const { return rotation() * kVectorForward; }
+Vector3 Transform::forward() const {
+    return rotation() * kVectorForward;
+}
 
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     SetRotation(mathf::LookRotation(target - position(), worldUp));
@@ -89,7 +103,9 @@ Matrix4 Transform::localToWorldMatrix() const {
     return up != nullptr ? up->localToWorldMatrix() * local : local;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject& self = gameObject();
@@ -153,7 +169,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-std::size_t Transform::childCount() const { return gameObject().childCount(); }
+std::size_t Transform::childCount() const {
+    return gameObject().childCount();
+}
 
 Transform& Transform::GetChild(std::size_t index) const {
     if (index >= childCount()) {

@@ -64,7 +64,9 @@ World::~World() {
     CurrentWorld() = previous_;
 }
 
-World* World::Current() { return CurrentWorld(); }
+World* World::Current() {
+    return CurrentWorld();
+}
 
 void World::ReportHookError(const Component* component, const char* hook, const char* what) {
     std::string message = std::string(what) + " (in " + hook;
@@ -160,7 +162,9 @@ std::vector<ObjectId>& World::ScratchList() {
     return list;
 }
 
-void World::ReleaseScratchList() { --scratchDepth_; }
+void World::ReleaseScratchList() {
+    --scratchDepth_;
+}
 
 void World::CollectTree(GameObject& root, bool activeOnly, std::vector<ObjectId>& out) const {
     out.push_back(root.id());
@@ -214,9 +218,12 @@ void World::WakeComponent(Component& component) {
 void World::Enable(Component& component) {
     component.live_ = true;
     if (component.started_) {
-        if (component.hookMask_ & kHookUpdate) updateList_.Add(component);
-        if (component.hookMask_ & kHookFixedUpdate) fixedList_.Add(component);
-        if (component.hookMask_ & kHookLateUpdate) lateList_.Add(component);
+        if (component.hookMask_ & kHookUpdate)
+            updateList_.Add(component);
+        if (component.hookMask_ & kHookFixedUpdate)
+            fixedList_.Add(component);
+        if (component.hookMask_ & kHookLateUpdate)
+            lateList_.Add(component);
     } else {
         startList_.Add(component);
     }
@@ -395,9 +402,12 @@ void World::RunStarts() {
         }
         startList_.Remove(*component);
         component->started_ = true;
-        if (component->hookMask_ & kHookUpdate) updateList_.Add(*component);
-        if (component->hookMask_ & kHookFixedUpdate) fixedList_.Add(*component);
-        if (component->hookMask_ & kHookLateUpdate) lateList_.Add(*component);
+        if (component->hookMask_ & kHookUpdate)
+            updateList_.Add(*component);
+        if (component->hookMask_ & kHookFixedUpdate)
+            fixedList_.Add(*component);
+        if (component->hookMask_ & kHookLateUpdate)
+            lateList_.Add(*component);
         Guarded(component, "Start", [&] { component->Start(); });
     }
     startList_.Compact();
@@ -489,7 +499,9 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) {
     scenes_.emplace_back(name, std::move(builder));
 }
 
-void World::SetBuildOrder(std::vector<std::string> order) { buildOrder_ = std::move(order); }
+void World::SetBuildOrder(std::vector<std::string> order) {
+    buildOrder_ = std::move(order);
+}
 
 int World::activeSceneBuildIndex() const {
     auto it = std::find(buildOrder_.begin(), buildOrder_.end(), activeScene_);

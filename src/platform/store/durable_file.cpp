@@ -19,7 +19,7 @@ std::string Describe(const char* step, const std::filesystem::path& path, int er
 // Closes a descriptor on every path out of a function; close errors matter only where the
 // caller checks them itself through Release.
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) {
@@ -31,7 +31,7 @@ class FileDescriptor {
     int get() const { return fd_; }
     int Release() { return std::exchange(fd_, -1); }
 
-  private:
+private:
     int fd_;
 };
 

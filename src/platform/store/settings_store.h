@@ -26,7 +26,7 @@ enum class StoreOpenResult {
 };
 
 class SettingsStore {
-  public:
+public:
     static constexpr const char* kFileName = "settings.json";
 
     // The instance game code reads and writes. The command line opens it on the data directory;
@@ -55,7 +55,7 @@ class SettingsStore {
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
-  private:
+private:
     bool Set(std::string_view key, nlohmann::json value);
     bool Save();
     StoreOpenResult SetAside(const std::string& reason);

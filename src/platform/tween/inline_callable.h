@@ -15,7 +15,7 @@ class InlineCallable;
 
 template <class R, class... Args>
 class InlineCallable<R(Args...)> {
-  public:
+public:
     static constexpr std::size_t kInlineBytes = 80;
 
     InlineCallable() = default;
@@ -69,7 +69,7 @@ class InlineCallable<R(Args...)> {
         sizeof(F) <= kInlineBytes &&
         alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
-  private:
+private:
     struct Ops {
         R (*invoke)(void* storage, Args&&... args);
         // Moves the closure from one storage to another and ends the source's copy.

@@ -21,7 +21,7 @@
 namespace sky {
 
 class Tween {
-  public:
+public:
     // A plain number from `from` to `to`, reported to onUpdate(float) on every step.
     template <class F>
     static TweenHandle Value(float from, float to, float duration, F&& onUpdate);
@@ -68,7 +68,7 @@ class Tween {
     // part of this library; their number is kept only for the caller's bookkeeping.
     static void SetCapacity(int tweens, int sequences);
 
-  private:
+private:
     template <class V, class Getter, class Setter>
     static TweenDefinition Bind(Object& target, Getter&& getter, Setter&& setter);
     static TweenHandle Start(TweenDefinition definition);

@@ -17,7 +17,7 @@
 namespace sky {
 
 class TweenHandle {
-  public:
+public:
     TweenHandle() = default;
 
     // Started, not yet killed or finished; a tween in its delay is active.
@@ -46,7 +46,7 @@ class TweenHandle {
 
     bool operator==(const TweenHandle&) const = default;
 
-  private:
+private:
     friend class TweenSystem;
     TweenHandle(std::uint32_t slot, std::uint32_t serial) : slot_(slot), serial_(serial) {}
     TweenRecord* Record() const;

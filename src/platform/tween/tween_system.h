@@ -27,7 +27,7 @@
 namespace sky {
 
 class TweenSystem final : public WorldSystem {
-  public:
+public:
     explicit TweenSystem(World& world);
     ~TweenSystem() override;
     int order() const override { return 10; }
@@ -58,7 +58,7 @@ class TweenSystem final : public WorldSystem {
     int CompleteAll();
     int KillAll();
 
-  private:
+private:
     static constexpr std::uint32_t kBlockSize = 64;
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 

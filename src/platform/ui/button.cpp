@@ -5,10 +5,9 @@
 namespace sky {
 namespace {
 
-const auto kDeclared =
-    DeclareType<Button, Behaviour>("Button")
-        .Field("interactable", &Button::interactable)
-        .Field("onClick", &Button::onClick);
+const auto kDeclared = DeclareType<Button, Behaviour>("Button")
+                           .Field("interactable", &Button::interactable)
+                           .Field("onClick", &Button::onClick);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 // Button: a press over it (or over a raycast target below it in its tree) and a release over
 // the same button make a click, which invokes onClick, if the button is interactable.
-#include "platform/scene/component.h"
 #include "platform/data/inspector_event.h"
+#include "platform/scene/component.h"
 
 namespace sky {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/data/type_registry.h"
+#include "platform/graphics/camera.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
 #include "platform/ui/rect_transform.h"
@@ -99,10 +100,14 @@ Vector2 Canvas::WorldToCanvas(const Vector3& world) const {
 
 std::optional<Vector3> Canvas::WorldToScreen(const Vector3& world) const {
     const ScreenProjection& projection = worldCamera_ ? worldCamera_ : DefaultCamera();
-    if (!projection) {
-        return std::nullopt;
+    if (projection) {
+        return projection(world);
     }
-    return projection(world);
+    // Without a projection of its own, a world canvas is seen through the main camera.
+    if (const Camera* camera = Camera::main()) {
+        return camera->WorldToScreenPoint(world);
+    }
+    return std::nullopt;
 }
 
 std::optional<UiScreenMap> Canvas::ScreenMapAt(Vector2 canvasPoint) const {

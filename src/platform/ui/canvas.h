@@ -49,7 +49,7 @@ public:
     std::optional<UiScreenMap> ScreenMapAt(Vector2 canvasPoint) const;
 
     void SetWorldCamera(ScreenProjection projection) { worldCamera_ = std::move(projection); }
-    // Used by world canvases without a camera of their own (the main camera's owner sets it).
+    // Used by world canvases without a camera of their own; without it they use the main camera.
     static void SetDefaultWorldCamera(ScreenProjection projection);
 
     void OnEnable() override;

@@ -14,7 +14,7 @@ namespace sky {
 struct UiTexture {
     int width = 0;
     int height = 0;
-    int channels = 4;                 // 4: RGBA (sprites), 1: alpha (the font atlas)
+    int channels = 4;                  // 4: RGBA (sprites), 1: alpha (the font atlas)
     std::vector<std::uint8_t> pixels;  // rows bottom to top, as OpenGL reads them
     std::uint64_t version = 1;
 };
@@ -45,8 +45,8 @@ struct UiQuad {
     const UiTexture* texture = nullptr;  // null: plain colour
     UiFill fill = UiFill::None;
     float fillAmount = 1.0f;
-    int fillOrigin = 0;     // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
-                            // Radial360: 0 bottom, 1 right, 2 top, 3 left
+    int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
+                         // Radial360: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
     UiStencil stencil = UiStencil::None;
 };

@@ -22,7 +22,7 @@ constexpr const char* kController = R"({
 
 // Sets the trigger in Update and reads the animated pose in LateUpdate.
 class PoseWatcher : public Behaviour {
-  public:
+public:
     void Update() override { animator->SetTrigger("Go"); }
     void LateUpdate() override { seen = body->localPosition().y; }
     Animator* animator = nullptr;
@@ -83,8 +83,9 @@ TEST(AnimatorData, ABrokenControllerStopsTheLevelLoadWithItsPlace) {
         ADD_FAILURE() << "no error";
     } catch (const DataError& error) {
         const std::string message = error.what();
-        EXPECT_NE(message.find("levels/bad.json: /components/0/controller: bad animator controller"),
-                  std::string::npos)
+        EXPECT_NE(
+            message.find("levels/bad.json: /components/0/controller: bad animator controller"),
+            std::string::npos)
             << message;
     }
     EXPECT_NO_THROW((void)Assets::Get().BuildFromText(

@@ -56,7 +56,7 @@ constexpr const char* kController = R"({
 
 // Records the states it is told about and can redirect the animator from the hook.
 class StateProbe : public Behaviour, public AnimatorStateListener {
-  public:
+public:
     void OnAnimatorStateEnter(Animator& animator, const AnimatorState& state) override {
         entered.push_back(state.name);
         if (!redirect.empty()) {
@@ -70,7 +70,7 @@ const auto kStateProbe = DeclareType<StateProbe, Behaviour>("TestStateProbe");
 
 // A listener whose type no state names.
 class UnlistedProbe : public Behaviour, public AnimatorStateListener {
-  public:
+public:
     void OnAnimatorStateEnter(Animator&, const AnimatorState&) override { ++calls; }
     int calls = 0;
 };

@@ -15,7 +15,7 @@
 namespace sky {
 
 class AnimatorRig : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 0.25f;
 
     void SetUp() override {

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The shipped controllers driven on rigs with the paths their notes document.
 class ShippedControllerPlay : public AnimatorRig {
-  protected:
+protected:
     Animator& Use(const char* file, std::initializer_list<const char*> paths) {
         world.DestroyImmediate(body);
         body = arm = nullptr;

@@ -17,7 +17,7 @@ inline std::filesystem::path TestData() {
 }
 
 class DataTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { ProjectSettings::Reset(); }
 
     // The message of the DataError that building text throws, or "" when it builds.

@@ -28,7 +28,7 @@ struct PoolEntry {
 };
 
 class Probe : public Behaviour {
-  public:
+public:
     void Hit();
     void Say(std::string text);
     void Take(GameObject* object);
@@ -39,7 +39,7 @@ class Probe : public Behaviour {
 };
 
 class FieldZoo : public Behaviour {
-  public:
+public:
     bool flag = false;
     int count = 0;
     float speed = 0.0f;
@@ -70,7 +70,7 @@ class FieldZoo : public Behaviour {
 };
 
 class Gun : public Behaviour {
-  public:
+public:
     float fireDelay = 1.0f;
     int ammo = 10;
     Ref<GameObject> muzzle;
@@ -78,7 +78,7 @@ class Gun : public Behaviour {
 
 // A component that cannot be written without its target.
 class Needy : public Component {
-  public:
+public:
     Ref<GameObject> target;
 };
 

@@ -14,7 +14,7 @@ void LogListener() {
 }
 
 class InspectorEventTest : public DataTest {
-  protected:
+protected:
     void SetUp() override { Probe::Log().clear(); }
 
     std::unique_ptr<GameObject> Build(const std::string& events) {

@@ -15,7 +15,7 @@ namespace {
 
 // A world stepped by a quarter second (exact in binary, so ages land exactly on lifetimes).
 class ParticleTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 0.25f;
 
     void SetUp() override { Random::InitState(7); }

@@ -12,7 +12,7 @@ namespace sky {
 namespace {
 
 class CameraProjection : public ::testing::Test {
-  protected:
+protected:
     Camera* MakeCamera(Vector3 position, Vector3 euler, float fieldOfView) {
         GameObject* object = world.CreateGameObject("Camera");
         object->transform().SetPosition(position);

@@ -11,17 +11,17 @@ namespace {
 
 // Counts calls, so a test can see that the service never asks an unsupported device to play.
 class UnsupportedCountingBackend final : public HapticBackend {
-  public:
+public:
     explicit UnsupportedCountingBackend(int* plays) : plays_(plays) {}
     bool Supported() const override { return false; }
     void Play(HapticStyle) override { ++*plays_; }
 
-  private:
+private:
     int* plays_;
 };
 
 class HapticsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Haptics::Reset(); }
     void TearDown() override { Haptics::Reset(); }
 

@@ -23,7 +23,7 @@ namespace sky::test {
 // Writes "enter A", "stay A", "exit A", "hit A" (A: the other collider's object) into a log
 // shared by every recorder of a test, prefixed with the receiving object's name.
 class ReportRecorder final : public Behaviour {
-  public:
+public:
     void OnTriggerEnter(Collider& other) override { Write("enter", other); }
     void OnTriggerStay(Collider& other) override { Write("stay", other); }
     void OnTriggerExit(Collider& other) override { Write("exit", other); }
@@ -37,7 +37,7 @@ class ReportRecorder final : public Behaviour {
     Collision lastCollision;
     std::vector<ContactPoint> lastContacts;
 
-  private:
+private:
     void Write(const char* what, Collider& other) {
         if (log != nullptr) {
             log->push_back(gameObject().name() + ": " + what + " " + other.gameObject().name());
@@ -46,7 +46,7 @@ class ReportRecorder final : public Behaviour {
 };
 
 class PhysicsTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kStep = 0.02f;
 
     PhysicsTest() {

@@ -8,7 +8,7 @@ namespace sky::test {
 namespace {
 
 class PhysicsQueries : public PhysicsTest {
-  protected:
+protected:
     BoxCollider* Box(const std::string& name, const Vector3& position, int layer) {
         auto* box = MakeWith<BoxCollider>(name, position);
         box->gameObject().SetLayer(layer);

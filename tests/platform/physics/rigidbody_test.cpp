@@ -6,7 +6,7 @@ namespace sky::test {
 namespace {
 
 class RigidbodyTest : public PhysicsTest {
-  protected:
+protected:
     BoxCollider* Ground() {
         auto* ground = MakeWith<BoxCollider>("Ground", Vector3(0.0f, -0.5f, 0.0f));
         ground->size = Vector3(40.0f, 1.0f, 40.0f);

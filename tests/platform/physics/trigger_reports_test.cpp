@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 class TriggerReports : public PhysicsTest {
-  protected:
+protected:
     // A static trigger box of edge 4 at the origin.
     BoxCollider* MakeZone() {
         auto* zone = MakeWith<BoxCollider>("Zone", Vector3(0.0f));
@@ -131,7 +131,7 @@ TEST_F(TriggerReports, ColliderLeavingTheWorldInsideGivesNoExit) {
 
 // Switches off (or destroys) every object named "Victim" that enters its trigger.
 class Remover final : public Behaviour {
-  public:
+public:
     void OnTriggerEnter(Collider& other) override {
         if (other.gameObject().name() != "Victim") {
             return;

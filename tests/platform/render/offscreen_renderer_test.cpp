@@ -27,7 +27,7 @@ const Color kCubeColor{0.9f, 0.1f, 0.1f, 1.0f};
 const Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
 class OffscreenFrame : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         std::string error;
         offscreen = OffscreenRenderer::Create(kWidth, kHeight, error).release();
@@ -79,7 +79,7 @@ class OffscreenFrame : public ::testing::Test {
     }
 
     // Rows counted from the bottom, like screen pixels.
-    static Color At(const Image& image, int x, int yUp) {
+    static Color At(const PixelImage& image, int x, int yUp) {
         return image.Pixel(x, kHeight - 1 - yUp);
     }
     static Color SkyAt(int yUp) {
@@ -109,7 +109,7 @@ class OffscreenFrame : public ::testing::Test {
 }
 
 TEST_F(OffscreenFrame, TheSkyRunsFromTheBackgroundColourDownToTheHorizon) {
-    const Image image = offscreen->Capture(world);
+    const PixelImage image = offscreen->Capture(world);
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
     EXPECT_TRUE(Near(At(image, 5, kHeight - 1), kSkyTop));
@@ -118,7 +118,7 @@ TEST_F(OffscreenFrame, TheSkyRunsFromTheBackgroundColourDownToTheHorizon) {
 }
 
 TEST_F(OffscreenFrame, ACubeFacingTheLightShowsItsColourWhereTheCameraProjectsIt) {
-    const Image image = offscreen->Capture(world);
+    const PixelImage image = offscreen->Capture(world);
     const Vector3 centre = camera->WorldToScreenPoint({0.0f, 0.0f, -1.0f});
     // Ambient 0.2 plus the light's 0.8 straight on: the plain material colour.
     EXPECT_TRUE(
@@ -131,7 +131,7 @@ TEST_F(OffscreenFrame, ACubeFacingTheLightShowsItsColourWhereTheCameraProjectsIt
 
 TEST_F(OffscreenFrame, AFaceTurnedFromTheLightGetsTheAmbientLightOnly) {
     light->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});  // along +x
-    const Image image = offscreen->Capture(world);
+    const PixelImage image = offscreen->Capture(world);
     // The face looking at the camera is now perpendicular to the light.
     EXPECT_TRUE(Near(At(image, kWidth / 2, kHeight / 2), kCubeColor * 0.2f));
 }
@@ -168,7 +168,7 @@ TEST_F(OffscreenFrame, EveryPrimitiveShowsItsLitTopFromAboveAndAhead) {
         renderer->SetPrimitive(shape.type);
         renderer->SetColor(kCubeColor);
     }
-    const Image image = offscreen->Capture(world);
+    const PixelImage image = offscreen->Capture(world);
     for (const auto& shape : shapes) {
         SCOPED_TRACE(PrimitiveMesh(shape.type).name());
         const Vector3 lit = shape.position + shape.lit * shape.scale;
@@ -187,7 +187,7 @@ TEST_F(OffscreenFrame, TransparentMeshesBlendOverWhatIsBehindThem) {
     renderer->SetPrimitive(PrimitiveType::Quad);
     renderer->SetColor(Color(0.1f, 0.9f, 0.1f, 0.5f));
     renderer->SetTransparent(true);
-    const Image image = offscreen->Capture(world);
+    const PixelImage image = offscreen->Capture(world);
     EXPECT_TRUE(Near(At(image, kWidth / 2, kHeight / 2),
                      (kCubeColor + Color(0.1f, 0.9f, 0.1f, 1.0f)) * 0.5f));
 }
@@ -240,7 +240,7 @@ TEST_F(OffscreenFrame, UiQuadsDrawOverTheSceneWithTexturesFillsAndMasks) {
     }
     cube->SetActive(false);
 
-    const Image image = offscreen->Capture(world);
+    const PixelImage image = offscreen->Capture(world);
     const int row = static_cast<int>(y);
     const Color sky = SkyAt(row);
     const struct {

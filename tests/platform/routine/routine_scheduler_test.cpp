@@ -41,9 +41,7 @@ const auto kHost = DeclareType<Host, Behaviour>("TestRoutineHost");
 
 class Routines : public ::testing::Test {
 protected:
-    void SetUp() override {
-        host = world.CreateGameObject("host")->AddComponent<Host>();
-    }
+    void SetUp() override { host = world.CreateGameObject("host")->AddComponent<Host>(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             world.Step(step);

@@ -19,7 +19,9 @@ std::vector<int>& StaticSeen() {
     static std::vector<int> seen;
     return seen;
 }
-void StaticListener(int type) { StaticSeen().push_back(type); }
+void StaticListener(int type) {
+    StaticSeen().push_back(type);
+}
 
 TEST(Events, TheSameCallbackTwiceIsCalledTwiceAndRemoveTakesOneRegistration) {
     World world;

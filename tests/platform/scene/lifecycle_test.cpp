@@ -148,8 +148,8 @@ TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrame) {
     recorder->onUpdate = [this](HookRecorder& self) { world.Destroy(&self.gameObject()); };
     Ref<GameObject> handle(a);
     Frame();
-    EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                             "a.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_TRUE(handle.IsEmpty());
     EXPECT_EQ(world.rootCount(), 0u);
 }
@@ -164,7 +164,8 @@ TEST_F(Lifecycle, ComponentsEnabledDuringUpdateActFromTheNextFrame) {
         world.CreateGameObject("b")->AddComponent<HookRecorder>();
     };
     Frame();
-    EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Calls{"a.FixedUpdate", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
     Frame();
     EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
                              "b.LateUpdate"}));

@@ -44,7 +44,7 @@ std::vector<std::string> CorruptFiles(const fs::path& directory) {
 
 // Each test gets a fresh directory and sees the log lines and trace events it causes.
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "skyhook-store-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -12,25 +12,25 @@ namespace {
 
 // Stand-ins for the UI image and the camera: only the members the shortcuts rely on.
 class FakeImage : public Component {
-  public:
+public:
     const Color& color() const { return color_; }
     void SetColor(const Color& color) { color_ = color; }
 
-  private:
+private:
     Color color_{1.0f, 1.0f, 1.0f, 0.0f};
 };
 
 class FakeCamera : public Component {
-  public:
+public:
     float fieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
 
-  private:
+private:
     float fieldOfView_ = 60.0f;
 };
 
 class TweenShortcutsTest : public TweenTest {
-  protected:
+protected:
     GameObject* object = world.CreateGameObject("ui");
     FakeImage* image = object->AddComponent<FakeImage>();
     FakeCamera* camera = object->AddComponent<FakeCamera>();

@@ -19,7 +19,7 @@ void ExpectVectorNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f)
 }
 
 class TransformTweenTest : public TweenTest {
-  protected:
+protected:
     void SetUp() override {
         parent = world.CreateGameObject("parent");
         parent->transform().SetPosition({10, 0, 0});

@@ -10,7 +10,7 @@
 namespace sky {
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 0.25f;
 
     void Frames(int count, float frame = kFrame) {

@@ -1,10 +1,10 @@
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 
 #include <stb/stb_image_write.h>
 
 namespace sky {
 
-Color Image::Pixel(int x, int y) const {
+Color PixelImage::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return Color(0.0f);
     }
@@ -12,7 +12,7 @@ Color Image::Pixel(int x, int y) const {
     return Color(rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]) / 255.0f;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
+bool WritePng(const std::string& path, const PixelImage& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0) {
         error = "the image is empty";
         return false;

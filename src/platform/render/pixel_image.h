@@ -1,5 +1,5 @@
 #pragma once
-// Image: 8-bit RGBA pixels, top row first (as picture files store them).
+// PixelImage: 8-bit RGBA pixels, top row first (as picture files store them).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 
 namespace sky {
 
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -18,6 +18,6 @@ struct Image {
 };
 
 // Writes an RGB PNG (alpha dropped: frames are opaque). Returns false with a reason.
-bool WritePng(const std::string& path, const Image& image, std::string& error);
+bool WritePng(const std::string& path, const PixelImage& image, std::string& error);
 
 }  // namespace sky

@@ -1,0 +1,32 @@
+#include "services/random_animation.h"
+
+#include "platform/anim/animator.h"
+#include "platform/core/errors.h"
+#include "platform/core/random.h"
+#include "platform/data/type_registry.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareType<RandomAnimation, Behaviour>("RandomAnimation")
+                           .Field("animations", &RandomAnimation::animations)
+                           .Field("randomSpeed", &RandomAnimation::randomSpeed);
+
+}  // namespace
+
+void RandomAnimation::OnAnimatorStateEnter(Animator& animator, const AnimatorState& state) {
+    if (animations.empty()) {
+        throw OutOfRangeError("animations: RandomAnimation on \"" + gameObject().name() +
+                              "\" needs at least one clip");
+    }
+    const int index = Random::Range(0, static_cast<int>(animations.size()));
+    const std::string& picked = animations[static_cast<std::size_t>(index)];
+    if (picked != state.name) {
+        animator.Play(picked);
+    }
+    if (randomSpeed) {
+        animator.speed = Random::Range(kMinSpeed, kMaxSpeed);
+    }
+}
+
+}  // namespace sky
