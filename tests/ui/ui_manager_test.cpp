@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "../flow/flow_fixture.h"
+#include "platform/tween/tween.h"
 
 namespace sky::test {
 namespace {
 
 class UIManagerTest : public FlowTest {
-  protected:
+protected:
     void SetUp() override {
         FlowTest::SetUp();
         OpenGameScene();
@@ -103,14 +104,19 @@ TEST_F(UIManagerTest, OnePressOneAction) {
 
 TEST_F(UIManagerTest, LeavingALevelCompletesEveryRunningTweenFirst) {
     Play();
-    Ui().ShowMoney(120, true);
-    Transform& counter = Ui().moneyText->transform();
-    Frames(1);
-    EXPECT_GT(counter.localScale().x, 1.0f);
+    float value = 0.0f;
+    bool completed = false;
+    const TweenHandle running = Tween::Value(0.0f, 5.0f, 10.0f, [&](float v) {
+                                    value = v;
+                                }).OnComplete([&] { completed = true; });
     GameManager::EndGame(false);
     Ui().OnRetryButtonClicked(ButtonRect("Canvas/FailScreen/FailUI/RetryButton"));
-    Frames(2);
-    EXPECT_EQ(counter.localScale(), Vector3(1.0f)) << "the pulse jumped to its end";
+    Frames(1);
+    EXPECT_FALSE(completed);
+    Frames(1);
+    EXPECT_TRUE(completed) << "the press ended: every tween jumped to its end";
+    EXPECT_EQ(value, 5.0f);
+    EXPECT_FALSE(running.IsActive());
     Frames(1);
     EXPECT_EQ(CurrentLevelName(), "Level01");
     EXPECT_EQ(LevelLoader::Level, 0);
