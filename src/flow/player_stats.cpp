@@ -1,0 +1,89 @@
+#include "flow/player_stats.h"
+
+#include "flow/level_loader.h"
+#include "platform/haptics/haptics.h"
+#include "platform/store/settings_store.h"
+#include "ui/ui_manager.h"
+
+namespace sky {
+namespace {
+
+constexpr const char* kMoneyKey = "Money";
+
+Callback<LevelLoadType> LevelLoadListener() {
+    return Callback<LevelLoadType>::Of<&PlayerStats::OnLevelLoad>();
+}
+
+}  // namespace
+
+void PlayerStats::EnsureInitialised() {
+    if (initialised_) {
+        return;
+    }
+    // Set first: the writes below go through the operations that call here.
+    initialised_ = true;
+    MaxHealth = 100;
+    FireTime = 0.2f;
+    Damage = 20.0f;
+    SetMoney(SettingsStore::Shared().GetInt(kMoneyKey, 0));
+    SetHealth(100.0f);
+    LevelLoader::AddOnLevelLoadedListener(LevelLoadListener());
+}
+
+int PlayerStats::Money() {
+    EnsureInitialised();
+    return _money;
+}
+
+void PlayerStats::SetMoney(int value) {
+    EnsureInitialised();
+    _money = value;
+    if (UIManager* ui = UIManager::Instance.Get()) {
+        ui->ShowMoney(_money, true);
+    }
+    SaveMoney();
+}
+
+float PlayerStats::Health() {
+    EnsureInitialised();
+    return _health;
+}
+
+void PlayerStats::SetHealth(float value) {
+    EnsureInitialised();
+    Haptics::Play(HapticStyle::LightImpact);
+    _health = value < static_cast<float>(MaxHealth) ? value : static_cast<float>(MaxHealth);
+}
+
+void PlayerStats::IncreaseMoney(int value) {
+    EnsureInitialised();
+    LevelCollectedMoney += value;
+    SetMoney(_money + value);
+}
+
+void PlayerStats::SaveMoney() {
+    EnsureInitialised();
+    SettingsStore::Shared().SetInt(kMoneyKey, _money);
+}
+
+void PlayerStats::OnLevelLoad(LevelLoadType) {
+    EnsureInitialised();
+    LevelCollectedMoney = 0;
+    // Directly, not through SetHealth: a new level is not a hit the player should feel.
+    _health = static_cast<float>(MaxHealth);
+}
+
+void PlayerStats::Reset() {
+    if (initialised_) {
+        LevelLoader::RemoveOnLevelLoadedListener(LevelLoadListener());
+    }
+    initialised_ = false;
+    LevelCollectedMoney = 0;
+    MaxHealth = 100;
+    FireTime = 0.2f;
+    Damage = 20.0f;
+    _money = 0;
+    _health = 100.0f;
+}
+
+}  // namespace sky

@@ -1,0 +1,178 @@
+#include "services/object_pooler.h"
+
+#include <algorithm>
+
+#include "flow/level_loader.h"
+#include "platform/core/errors.h"
+#include "platform/data/type_registry.h"
+#include "platform/scene/world.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareType<ObjectPooler, Behaviour>("ObjectPooler")
+                           .Field("poolObjects", &ObjectPooler::poolObjects);
+
+GameObject* CopyOf(const ObjectPoolItem& item) {
+    World* world = World::Current();
+    if (world == nullptr) {
+        throw EngineError("a pool copy needs a running world");
+    }
+    GameObject* copy = world->Instantiate(*item.objectToPool);
+    copy->SetName(item.tag);
+    return copy;
+}
+
+void DropDestroyed(std::vector<Ref<GameObject>>& pool) {
+    std::erase_if(pool, [](const Ref<GameObject>& entry) { return entry.IsEmpty(); });
+}
+
+}  // namespace
+
+void ObjectPooler::Start() {
+    Instance = this;
+    poolList.clear();
+    poolObjectsProperties.clear();
+    for (const ObjectPoolItem& item : poolObjects) {
+        CreatePoolObject(item);
+    }
+    poolObjects.clear();
+    LevelLoader::AddOnLevelLoadedListener(
+        Callback<LevelLoadType>::Of<&ObjectPooler::OnLevelLoaded>(this));
+}
+
+void ObjectPooler::CreatePoolObject(const ObjectPoolItem& item) {
+    if (poolList.contains(item.tag)) {
+        throw DuplicateKeyError(item.tag);
+    }
+    std::vector<Ref<GameObject>>& pool = poolList[item.tag];
+    poolObjectsProperties[item.tag] = item;
+    for (int i = 0; i < item.amountToPool; ++i) {
+        GameObject* copy = CopyOf(item);
+        pool.emplace_back(copy);
+        copy->DontDestroyOnLoad();
+        copy->SetActive(false);
+    }
+}
+
+GameObject* ObjectPooler::TakeFree(std::vector<Ref<GameObject>>& pool) {
+    for (std::size_t i = 0; i < pool.size();) {
+        GameObject* object = pool[i].Get();
+        if (object == nullptr) {
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (!object->activeSelf()) {
+            return object;
+        }
+        ++i;
+    }
+    return nullptr;
+}
+
+GameObject* ObjectPooler::TakeWhenExhausted(const std::string& tag,
+                                            std::vector<Ref<GameObject>>& pool) {
+    const ObjectPoolItem& item = poolObjectsProperties.at(tag);
+    switch (item.expandType) {
+        case ExpandType::UseLast: {
+            // The scan has dropped destroyed copies already, so the front one is live.
+            if (pool.empty()) {
+                if (item.amountToPool <= 0) {
+                    throw IndexOutOfRangeError("pool " + tag + " has no copies");
+                }
+                return nullptr;
+            }
+            Ref<GameObject> front = pool.front();
+            pool.erase(pool.begin());
+            pool.push_back(front);
+            return front.Get();
+        }
+        case ExpandType::Expand:
+            return CopyOf(item);
+        case ExpandType::None:
+        default:
+            return nullptr;
+    }
+}
+
+GameObject* ObjectPooler::GetPoolObject(const std::string& tag, bool setActive,
+                                        const Vector3& spawnPosition, const Vector3& eulerAngles) {
+    auto found = poolList.find(tag);
+    if (found == poolList.end()) {
+        throw MissingKeyError(tag);
+    }
+    std::vector<Ref<GameObject>>& pool = found->second;
+    GameObject* object = TakeFree(pool);
+    if (object == nullptr) {
+        object = TakeWhenExhausted(tag, pool);
+    }
+    if (object == nullptr) {
+        return nullptr;
+    }
+    // Activation first: whatever the object does on becoming active happens at its old place.
+    object->SetActive(setActive);
+    object->transform().SetPosition(spawnPosition);
+    object->transform().SetEulerAngles(eulerAngles);
+    return object;
+}
+
+GameObject* ObjectPooler::GetPoolObject(ObjectPoolEnum tagEnum, bool setActive,
+                                        const Vector3& spawnPosition, const Vector3& eulerAngles) {
+    return GetPoolObject(PoolTag(tagEnum), setActive, spawnPosition, eulerAngles);
+}
+
+GameObject* ObjectPooler::GetPoolObject(ObjectPoolEnum tagEnum, bool setActive,
+                                        const Vector3& spawnPosition, const Vector3& eulerAngles,
+                                        Transform* attachTransform) {
+    GameObject* object = GetPoolObject(tagEnum, setActive, spawnPosition, eulerAngles);
+    if (object != nullptr) {
+        object->transform().SetParent(attachTransform, true);
+    }
+    return object;
+}
+
+GameObject* ObjectPooler::GetPoolObject(ObjectPoolEnum tagEnum, bool setActive,
+                                        Transform* attachTransform) {
+    return GetPoolObject(tagEnum, setActive, Vector3(0.0f), Vector3(0.0f), attachTransform);
+}
+
+void ObjectPooler::AddPool(GameObject* object) {
+    if (object != nullptr) {
+        object->SetActive(false);
+    }
+}
+
+RoutineHandle ObjectPooler::AddPoolWithDelay(GameObject* object, float delay) {
+    ObjectPooler& host = *Instance;
+    return host.StartRoutine(host.DisableWithDelay(Ref<GameObject>(object), delay));
+}
+
+void ObjectPooler::StopAddPool(const RoutineHandle& handle) {
+    if (handle && Instance) {
+        Instance->StopRoutine(handle);
+    }
+}
+
+Routine ObjectPooler::DisableWithDelay(Ref<GameObject> object, float delay) {
+    co_await WaitForSeconds(delay);
+    if (GameObject* live = object.Get()) {
+        live->SetActive(false);
+    }
+}
+
+void ObjectPooler::OnLevelLoaded(LevelLoadType) {
+    for (auto& [tag, pool] : poolList) {
+        DropDestroyed(pool);
+        for (const Ref<GameObject>& entry : pool) {
+            entry->SetActive(false);
+        }
+    }
+}
+
+void ObjectPooler::Reset() {
+    Instance.Reset();
+    poolList.clear();
+    poolObjectsProperties.clear();
+}
+
+}  // namespace sky

@@ -1,0 +1,107 @@
+#pragma once
+// A fresh process for the game flow: the class-level state of the loader, the game state, the
+// player statistics and the pools cleared, the settings store empty and in memory, haptics
+// recorded, the random stream seeded, and a world stepped by an exact frame time. Helpers build
+// small level templates in code or open the shipped game scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "flow/game_manager.h"
+#include "flow/level_loader.h"
+#include "flow/player_stats.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/data/assets.h"
+#include "platform/haptics/haptics.h"
+#include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
+#include "services/object_pooler.h"
+#include "ui/ui_manager.h"
+
+namespace sky::test {
+
+inline void ResetFlowState() {
+    PlayerStats::Reset();
+    LevelLoader::Reset();
+    GameManager::Reset();
+    ObjectPooler::Reset();
+    SettingsStore::Shared().Close();
+    Haptics::Reset();
+    Random::InitState(0);
+    Assets::Get().SetLevelOverride({});
+}
+
+class FlowTest : public ::testing::Test {
+  protected:
+    // Exact in binary, so sums of frames land on the durations the tests use.
+    static constexpr float kFrame = 0.125f;
+
+    void SetUp() override {
+        ResetFlowState();
+        // Other suites put the project settings back to the defaults; the shipped data names
+        // the project's tags and layers.
+        Assets::Get().LoadProject();
+    }
+    void TearDown() override {
+        ResetFlowState();
+        ProjectSettings::Reset();
+    }
+
+    void Frames(int count, float frame = kFrame) {
+        for (int i = 0; i < count; ++i) {
+            world.Step(frame);
+        }
+    }
+
+    // An empty level template; its copies carry its name.
+    TemplateRef LevelTemplate(const std::string& name) {
+        auto asset = std::make_unique<TemplateAsset>("levels/" + name + ".json");
+        asset->SetRoot(GameObject::CreateTemplate(name));
+        assets_.push_back(std::move(asset));
+        return TemplateRef(assets_.back().get());
+    }
+    std::vector<TemplateRef> LevelTemplates(int count) {
+        std::vector<TemplateRef> list;
+        for (int i = 0; i < count; ++i) {
+            list.push_back(LevelTemplate("L" + std::to_string(i)));
+        }
+        return list;
+    }
+    // A loader over the given templates; it wakes (and loads the first level) on return.
+    LevelLoader* StartLoader(std::vector<TemplateRef> levels, bool random = true) {
+        GameObject* game = world.CreateGameObject("Game");
+        game->SetActive(false);
+        auto* loader = game->AddComponent<LevelLoader>();
+        loader->levels = std::move(levels);
+        loader->randomLevelsAfterMaxLevel = random;
+        game->SetActive(true);
+        return loader;
+    }
+    // The shipped game scene with its first level, after the level's first frame.
+    void OpenGameScene() {
+        Assets::Get().InstantiateScene(world, "game");
+        Frames(1);
+    }
+    static std::string CurrentLevelName() {
+        GameObject* level = LevelLoader::CurrentLevel.Get();
+        return level != nullptr ? level->name() : "";
+    }
+    static std::size_t HapticCount() { return Haptics::Recording()->Total(); }
+
+    World world;
+    // The trace lines of the test, for the tests that read them.
+    std::vector<nlohmann::json> trace;
+    ScopedTraceSink traceSink{[this](const nlohmann::json& line) { trace.push_back(line); }};
+
+  private:
+    std::vector<std::unique_ptr<TemplateAsset>> assets_;
+};
+
+}  // namespace sky::test

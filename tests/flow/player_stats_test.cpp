@@ -1,0 +1,76 @@
+#include "flow/player_stats.h"
+
+#include <gtest/gtest.h>
+
+#include "flow_fixture.h"
+
+namespace sky::test {
+namespace {
+
+class PlayerStatsTest : public FlowTest {
+  protected:
+    static int StoredMoney() { return SettingsStore::Shared().GetInt("Money", -1); }
+    int MoneyWrites() const {
+        int writes = 0;
+        for (const auto& line : trace) {
+            writes += line["ev"] == "setting_written" && line["key"] == "Money" ? 1 : 0;
+        }
+        return writes;
+    }
+};
+
+TEST_F(PlayerStatsTest, InitialisesOnFirstUseWithoutAUi) {
+    EXPECT_FALSE(PlayerStats::isInitialised());
+    EXPECT_EQ(PlayerStats::Money(), 0);
+    EXPECT_EQ(StoredMoney(), 0) << "the balance is written back at once";
+    EXPECT_EQ(PlayerStats::Health(), 100.0f);
+    EXPECT_EQ(HapticCount(), 1u);
+    EXPECT_EQ(LevelLoader::OnLevelLoaded.size(), 1u);
+}
+
+TEST_F(PlayerStatsTest, TheFirstUiShowsTheStoredBalanceWithItsPulse) {
+    SettingsStore::Shared().SetInt("Money", 350);
+    trace.clear();
+    OpenGameScene();
+    EXPECT_EQ(UIManager::Instance->moneyText->text, "350");
+    EXPECT_TRUE(UIManager::Instance->moneyTween.IsActive());
+    EXPECT_EQ(MoneyWrites(), 1);
+    EXPECT_EQ(StoredMoney(), 350);
+}
+
+TEST_F(PlayerStatsTest, HealthIsCutToItsMaximumOnlyAndEveryWriteIsFelt) {
+    struct Case {
+        float written;
+        float kept;
+    };
+    (void)PlayerStats::Health();
+    for (const Case c : {Case{130.0f, 100.0f}, Case{-15.0f, -15.0f}, Case{100.0f, 100.0f},
+                         Case{100.0f, 100.0f}, Case{42.5f, 42.5f}}) {
+        const std::size_t before = HapticCount();
+        PlayerStats::SetHealth(c.written);
+        EXPECT_EQ(PlayerStats::Health(), c.kept) << c.written;
+        EXPECT_EQ(HapticCount(), before + 1) << c.written;
+    }
+}
+
+TEST_F(PlayerStatsTest, EarningsAreStoredAndALevelLoadResetsTheLevelsShareAndHealth) {
+    SettingsStore::Shared().SetInt("Money", 10);
+    LevelLoader* loader = StartLoader(LevelTemplates(2));
+    PlayerStats::IncreaseMoney(5);
+    PlayerStats::IncreaseMoney(5);
+    EXPECT_EQ(PlayerStats::Money(), 20);
+    EXPECT_EQ(StoredMoney(), 20) << "stored without a UI to show it";
+    EXPECT_EQ(PlayerStats::LevelCollectedMoney, 10);
+    PlayerStats::SetHealth(-30.0f);
+
+    const std::size_t haptics = HapticCount();
+    loader->RestartLevel();
+    Frames(2);
+    EXPECT_EQ(PlayerStats::LevelCollectedMoney, 0);
+    EXPECT_EQ(PlayerStats::Money(), 20);
+    EXPECT_EQ(PlayerStats::Health(), 100.0f) << "a retried level does not start destroyed";
+    EXPECT_EQ(HapticCount(), haptics);
+}
+
+}  // namespace
+}  // namespace sky::test
