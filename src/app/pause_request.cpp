@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/game_manager.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/data/type_registry.h"
@@ -9,8 +10,8 @@
 namespace sky::app {
 namespace {
 
-constexpr const char* kType = "GameManager";
-constexpr const char* kOperation = "GamePauseState";
+constexpr const char* kType = "UIManager";
+constexpr const char* kOperation = "ChangeGamePauseState";
 
 }  // namespace
 
@@ -20,12 +21,12 @@ bool CanRequestPause() {
 }
 
 void RequestPause(World& world) {
-    if (!CanRequestPause()) {
+    const GameState state = GameManager::gameState;
+    if (!CanRequestPause() || (state != GameState::InGame && state != GameState::Paused)) {
         return;
     }
     try {
-        InvokeByName(world, std::string(kType) + "." + kOperation,
-                     {OpArg{true}, OpArg{false}, OpArg{1.0f}});
+        InvokeByName(world, std::string(kType) + "." + kOperation, {});
     } catch (const EngineError& error) {
         Log::Warning(std::string("pause: ") + error.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Esc and P ask the game to pause through its own operation, GameManager.GamePauseState, with
-// (pause, no animation, 1 s). Until the game registers that operation the keys do nothing.
+// Esc and P do what the play screen's pause button does (UIManager.ChangeGamePauseState: pause
+// or resume at once and show or hide the pause overlay), and only while the button would be
+// there: during play or a pause.
 namespace sky {
 class World;
 }

@@ -2,8 +2,6 @@
 // invoke, Next and Retry, with the progress kept in one data directory across runs.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/run_skyhook.h"
 
 namespace {
 
@@ -21,20 +21,10 @@ struct GameRun {
 };
 
 GameRun Skyhook(const std::string& arguments) {
-    const std::string command = std::string(SKYHOOK_EXE) + " " + arguments + " 2>&1";
+    const sky::test::RunResult result = sky::test::RunSkyhook(arguments);
     GameRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(output);
+    run.exitCode = result.exitCode;
+    std::istringstream lines(result.output);
     for (std::string line; std::getline(lines, line);) {
         const auto parsed = nlohmann::json::parse(line, nullptr, false);
         if (parsed.is_object() && parsed.contains("ev")) {
