@@ -6,6 +6,7 @@
 
 #include "platform/core/mathf.h"
 #include "platform/data/type_registry.h"
+#include "platform/graphics/live_list.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
 
@@ -85,7 +86,41 @@ Camera* Camera::main() {
     return world != nullptr ? main(*world) : nullptr;
 }
 
+namespace {
+
+LiveList<Camera>& LiveCameras() {
+    static LiveList<Camera> list;
+    return list;
+}
+
+}  // namespace
+
+void Camera::OnEnable() {
+    LiveCameras().Add(*this, liveSlot_);
+}
+
+void Camera::OnDisable() {
+    LiveCameras().Remove(liveSlot_, &Camera::liveSlot_);
+}
+
+Camera::~Camera() {
+    LiveCameras().Remove(liveSlot_, &Camera::liveSlot_);
+}
+
 Camera* Camera::main(const World& world) {
+    // Cheap in the usual case of one tagged camera: the live cameras are few. Only when several
+    // qualify does the tree decide which comes first.
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* camera : LiveCameras().items()) {
+        if (camera->world() == &world && camera->CompareTag("MainCamera")) {
+            only = camera;
+            ++candidates;
+        }
+    }
+    if (candidates <= 1) {
+        return only;
+    }
     for (std::size_t i = 0; i < world.rootCount(); ++i) {
         if (Camera* found = FindMainIn(world.root(i))) {
             return found;

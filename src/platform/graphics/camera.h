@@ -2,6 +2,8 @@
 // Camera: a perspective view of the world from its object's pose, looking along the object's
 // +z with its +y up. It draws over the whole screen. The main camera is the first enabled
 // camera, in tree order, on an active object tagged "MainCamera".
+#include <cstdint>
+
 #include "platform/core/types.h"
 #include "platform/scene/component.h"
 
@@ -36,8 +38,14 @@ public:
     static Camera* main();
     static Camera* main(const World& world);
 
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
+
 private:
     static const bool kDeclared;
+
+    std::int32_t liveSlot_ = -1;  // in the list of live cameras
 
     float fieldOfView_ = 60.0f;
     float nearClipPlane_ = 0.3f;
