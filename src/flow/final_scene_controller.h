@@ -5,7 +5,7 @@
 namespace sky {
 
 class FinalSceneController : public Singleton<FinalSceneController> {
-  public:
+public:
     bool finalIsStarted = false;
 
     void StartFinalScene();

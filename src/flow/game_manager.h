@@ -23,7 +23,7 @@ namespace sky {
 class PlayerController;
 
 class GameManager : public Behaviour {
-  public:
+public:
     static inline Ref<GameManager> Instance;
     static inline GameState gameState = GameState::Start;
     static inline Event<> OnGameStarted;
@@ -48,7 +48,7 @@ class GameManager : public Behaviour {
     // Back to the state of a fresh process.
     static void Reset();
 
-  private:
+private:
     static void SlowMotionStep(float timeScale);
 };
 

@@ -9,7 +9,7 @@ namespace sky {
 class PlayerController;
 
 class GameReferenceHolder : public Behaviour {
-  public:
+public:
     static inline Ref<GameReferenceHolder> Instance;
 
     // Authored.

@@ -24,7 +24,7 @@
 namespace sky {
 
 class LevelLoader : public Behaviour {
-  public:
+public:
     // Authored.
     std::vector<TemplateRef> levels;
     bool randomLevelsAfterMaxLevel = true;
@@ -61,7 +61,7 @@ class LevelLoader : public Behaviour {
     // Back to the state of a fresh process: no loader, no progress, no listeners.
     static void Reset();
 
-  private:
+private:
     void CheckPlayList() const;
     Routine CreateAfterWait(int level, LevelLoadType loadType);
     void CreateLevel(int level, LevelLoadType loadType);

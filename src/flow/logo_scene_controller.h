@@ -9,14 +9,14 @@
 namespace sky {
 
 class LogoSceneController : public Behaviour {
-  public:
+public:
     // Authored: the logo, whose colour alpha is animated.
     Ref<Image> logoImage;
 
     void Awake() override;
     void Start() override;
 
-  private:
+private:
     void FadeOut();
     void LoadNextScene();
 };

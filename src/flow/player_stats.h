@@ -14,7 +14,7 @@
 namespace sky {
 
 class PlayerStats {
-  public:
+public:
     PlayerStats() = delete;
 
     static inline int LevelCollectedMoney = 0;
@@ -39,7 +39,7 @@ class PlayerStats {
     // Back to the uninitialised state of a fresh process (the listener is removed too).
     static void Reset();
 
-  private:
+private:
     static void EnsureInitialised();
 
     static inline bool initialised_ = false;

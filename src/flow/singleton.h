@@ -11,7 +11,7 @@ namespace sky {
 
 template <class T>
 class Singleton : public Behaviour {
-  public:
+public:
     static T* Instance() {
         if (instance_.IsEmpty()) {
             World* world = World::Current();
@@ -21,7 +21,7 @@ class Singleton : public Behaviour {
     }
     static void SetInstance(T* value) { instance_ = value; }
 
-  private:
+private:
     static inline Ref<T> instance_;
 };
 

@@ -10,7 +10,7 @@ class GameReferenceHolder;
 class UIManager;
 
 class Utilities {
-  public:
+public:
     Utilities() = delete;
 
     static GameReferenceHolder* _GameReferenceHolder();

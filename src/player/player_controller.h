@@ -7,7 +7,7 @@
 namespace sky {
 
 class PlayerController : public Behaviour {
-  public:
+public:
     // Authored.
     Ref<PlayerMovement> movement;
 

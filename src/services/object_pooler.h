@@ -25,7 +25,7 @@
 namespace sky {
 
 class ObjectPooler : public Behaviour {
-  public:
+public:
     // Authored; emptied once the pools are built.
     std::vector<ObjectPoolItem> poolObjects;
 
@@ -60,7 +60,7 @@ class ObjectPooler : public Behaviour {
     // Forgets every pool and the pooler (the copies stay where they are).
     static void Reset();
 
-  private:
+private:
     Routine DisableWithDelay(Ref<GameObject> object, float delay);
     static GameObject* TakeFree(std::vector<Ref<GameObject>>& pool);
     static GameObject* TakeWhenExhausted(const std::string& tag,

@@ -33,7 +33,7 @@ namespace sky {
 class LevelLoader;
 
 class UIManager : public Behaviour {
-  public:
+public:
     static inline Ref<UIManager> Instance;
 
     // Authored.
@@ -102,7 +102,7 @@ class UIManager : public Behaviour {
     // Retry or Next has been accepted: the level is being left.
     bool isLeaving() const { return isLeaving_; }
 
-  private:
+private:
     void LevelStarted() {}
     void LevelCompleted() {}
     void LevelFailed() {}

@@ -62,10 +62,11 @@ std::vector<std::string> Steps(const GameRun& run) {
 }
 
 class FlowRuns : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "skyhook-e2e-flow";
-        std::filesystem::remove_all(dir);
+        // A folder per test: the tests of this suite may run at the same time.
+        dir = sky::test::FreshTempDir(
+            std::string("flow-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "data");
     }
     GameRun Play(const std::string& name, const std::string& script, int frames) {

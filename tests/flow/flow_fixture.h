@@ -39,7 +39,7 @@ inline void ResetFlowState() {
 }
 
 class FlowTest : public ::testing::Test {
-  protected:
+protected:
     // Exact in binary, so sums of frames land on the durations the tests use.
     static constexpr float kFrame = 0.125f;
 
@@ -100,7 +100,7 @@ class FlowTest : public ::testing::Test {
     std::vector<nlohmann::json> trace;
     ScopedTraceSink traceSink{[this](const nlohmann::json& line) { trace.push_back(line); }};
 
-  private:
+private:
     std::vector<std::unique_ptr<TemplateAsset>> assets_;
 };
 

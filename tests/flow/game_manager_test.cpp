@@ -14,7 +14,7 @@ namespace sky::test {
 namespace {
 
 class GameManagerTest : public FlowTest {
-  protected:
+protected:
     void SetUp() override {
         FlowTest::SetUp();
         OpenGameScene();

@@ -10,7 +10,7 @@ namespace sky::test {
 namespace {
 
 class LevelLoaderTest : public FlowTest {
-  protected:
+protected:
     // Loads the next level and waits until the new copy exists (a routine started between
     // frames resumes at the earliest in the second frame after).
     void Next(LevelLoader& loader) {

@@ -9,7 +9,7 @@ namespace sky::test {
 namespace {
 
 class LogoSceneTest : public FlowTest {
-  protected:
+protected:
     void SetUp() override {
         FlowTest::SetUp();
         Application::targetFrameRate() = -1;

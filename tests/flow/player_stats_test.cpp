@@ -8,7 +8,7 @@ namespace sky::test {
 namespace {
 
 class PlayerStatsTest : public FlowTest {
-  protected:
+protected:
     static int StoredMoney() { return SettingsStore::Shared().GetInt("Money", -1); }
     int MoneyWrites() const {
         int writes = 0;

@@ -9,7 +9,7 @@ namespace sky::test {
 namespace {
 
 class ObjectPoolerTest : public FlowTest {
-  protected:
+protected:
     // Builds the pools of a pooler with the given definitions (each of the bullet template).
     ObjectPooler* Build(std::vector<ObjectPoolItem> items) {
         auto* pooler = world.CreateGameObject("Pooler")->AddComponent<ObjectPooler>();
