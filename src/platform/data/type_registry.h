@@ -112,6 +112,12 @@ T ConvertArg(const OpArg& arg) {
     } else if constexpr (IsRef<Plain>::value) {
         using Pointee = typename IsRef<Plain>::Target;
         return Plain(ConvertArg<Pointee*>(arg));
+    } else if constexpr (std::is_same_v<Plain, std::string_view>) {
+        // A view of the argument's own text, which outlives the call.
+        if (!arg.value.is_string()) {
+            throw InvalidCastError("argument: expected a string");
+        }
+        return std::string_view(arg.value.template get_ref<const std::string&>());
     } else {
         Plain value{};
         ArgReadContext context;
@@ -139,8 +145,10 @@ ParamInfo MakeParam() {
         param.object = RefKind{WantedName<Pointee>(), &FieldTraits<Ref<Pointee>>::Accepts};
     } else {
         param.check = [](const nlohmann::json& value, ReadContext& context) {
-            Plain scratch{};
-            FieldTraits<Plain>::Read(value, scratch, context);
+            using Stored =
+                std::conditional_t<std::is_same_v<Plain, std::string_view>, std::string, Plain>;
+            Stored scratch{};
+            FieldTraits<Stored>::Read(value, scratch, context);
         };
     }
     return param;

@@ -8,6 +8,8 @@
 #include "platform/anim/animator_test_rig.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/scene/world.h"
+#include "platform/data/type_registry.h"
 
 namespace sky {
 namespace {
@@ -91,6 +93,24 @@ TEST(AnimatorData, ABrokenControllerStopsTheLevelLoadWithItsPlace) {
     EXPECT_NO_THROW((void)Assets::Get().BuildFromText(
         R"({"name": "Soldier", "components": [{"type": "Animator", "controller": "anim/soldier.json"}]})",
         "levels/good.json"));
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(AnimatorData, ParameterOperationsCanBeInvokedByName) {
+    World world;
+    auto* animator = world.CreateGameObject("Soldier")->AddComponent<Animator>();
+    animator->controller = "anim/soldier.json";
+    InvokeByName(world, "Animator.SetBool", {OpArg{"isMove"}, OpArg{true}});
+    InvokeByName(world, "Animator.SetTrigger", {OpArg{"Fire"}});
+    EXPECT_TRUE(animator->GetBool("isMove"));
+    EXPECT_TRUE(animator->IsTriggerSet("Fire"));
+    EXPECT_THROW(InvokeByName(world, "Animator.SetBool", {OpArg{7}, OpArg{true}}),
+                 InvalidCastError);
 }
 
 }  // namespace
