@@ -297,7 +297,10 @@ void ContactReports::Deliver(const Report& report, bool fromLow) {
                 return;
             }
         }
-        if (receiver == nullptr || !receiver->isActiveAndEnabled()) {
+        // Reports reach disabled behaviours too (a detector fed by triggers keeps its list
+        // while switched off); only sleeping and inactive objects hear nothing.
+        if (receiver == nullptr || !receiver->hasWoken() ||
+            !receiver->gameObject().activeInHierarchy()) {
             continue;
         }
         handlerRan = true;

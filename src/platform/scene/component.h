@@ -45,6 +45,8 @@ public:
 
     // Enabled and on an object that is active in the hierarchy (OnEnable ran, OnDisable not).
     bool isActiveAndEnabled() const { return live_; }
+    // Awake has run (the object has been active in a world).
+    bool hasWoken() const { return awoken_; }
     // The own enabled flag; components without one are always enabled.
     bool enabledSelf() const { return enabled_; }
 

@@ -233,3 +233,22 @@ TEST_F(TriggerReports, CentreMovedOutOfReachReportsExit) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// A detector fed by trigger reports keeps its list while switched off: reports reach disabled
+// behaviours of active objects.
+TEST_F(TriggerReports, ReachDisabledBehaviours) {
+    MakeZone();
+    Steps(1);
+    Take();
+    auto* zoneRecorder = world.Find("Zone")->GetComponent<ReportRecorder>();
+    zoneRecorder->SetEnabled(false);
+    MakeProbe("Probe", Vector3(0.0f));
+    Steps(1);
+    EXPECT_EQ(Take(), (Log{"Zone: enter Probe", "Probe: enter Zone"}));
+}
+
+}  // namespace
+}  // namespace sky::test
