@@ -47,6 +47,23 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
+// A child collider's offset in its body is worked out from world poses, so it wobbles in the
+// last bits while the body moves and turns; only a real move within the body counts.
+bool NearlySameTransform(const btTransform& a, const btTransform& b) {
+    constexpr btScalar kDistance = 1e-4f;  // world units
+    constexpr btScalar kBasis = 1e-5f;     // per matrix element
+    if ((a.getOrigin() - b.getOrigin()).length2() > kDistance * kDistance) {
+        return false;
+    }
+    for (int row = 0; row < 3; ++row) {
+        const btVector3 difference = (a.getBasis()[row] - b.getBasis()[row]).absolute();
+        if (difference.x() > kBasis || difference.y() > kBasis || difference.z() > kBasis) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Simulation::Simulation()
@@ -246,7 +263,7 @@ void Simulation::CheckSlot(ColliderSlot& slot) {
     // A collider on a child of its body's object may move within the body.
     if (slot.owner != nullptr && slot.proxy != nullptr &&
         &collider.gameObject() != &slot.owner->body->gameObject() &&
-        !SameTransform(SlotOffsetInBody(slot, *slot.owner), slot.offset)) {
+        !NearlySameTransform(SlotOffsetInBody(slot, *slot.owner), slot.offset)) {
         slot.owner->dirty = true;
         changed_ = true;
     }

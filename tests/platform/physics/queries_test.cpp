@@ -91,6 +91,25 @@ TEST_F(PhysicsQueries, RayNamesTheChildColliderOfABody) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
 
+TEST_F(PhysicsQueries, AChildColliderMovedWithinItsTurningBodyIsSeenWhereItIs) {
+    GameObject* body = Make("Body", Vector3(5.0f, 0.0f, 0.0f));
+    AddBody(body, true);
+    GameObject* part = world.CreateGameObject("Part", &body->transform());
+    part->AddComponent<SphereCollider>();
+    for (int step = 0; step < 10; ++step) {
+        // Turning the body alone must not be mistaken for the part moving.
+        body->transform().SetEulerAngles(Vector3(0.0f, 17.0f * static_cast<float>(step), 0.0f));
+        Physics::SyncTransforms();
+    }
+    part->transform().SetPosition(Vector3(5.0f, 0.0f, 3.0f));
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f, 0.0f, 3.0f), kVectorRight, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Part");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 0.0f, 0.0f), kVectorRight, 10.0f));
+}
+
 TEST_F(PhysicsQueries, DownwardRayHitsATriangleSurface) {
     auto ground = std::make_shared<Mesh>("Ground");
     ground->SetVertices({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}});
