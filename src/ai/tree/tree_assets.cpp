@@ -10,6 +10,7 @@
 #include "platform/core/errors.h"
 #include "platform/data/asset_path.h"
 #include "platform/data/json_file.h"
+#include "platform/data/load_context.h"
 
 namespace sky {
 namespace {
@@ -36,33 +37,13 @@ private:
     std::string Pointer() const {
         std::string pointer;
         for (const std::string& key : place_) {
-            pointer += '/';
-            for (char c : key) {
-                if (c == '~') {
-                    pointer += "~0";
-                } else if (c == '/') {
-                    pointer += "~1";
-                } else {
-                    pointer += c;
-                }
-            }
+            AppendJsonPointerToken(pointer, key);
         }
         return pointer;
     }
 
     std::string file_;
     std::vector<std::string> place_;
-};
-
-class Place {
-public:
-    Place(ReadContext& context, const std::string& key) : context_(context) { context_.Enter(key); }
-    ~Place() { context_.Leave(); }
-    Place(const Place&) = delete;
-    Place& operator=(const Place&) = delete;
-
-private:
-    ReadContext& context_;
 };
 
 class TreeReader {
@@ -76,7 +57,7 @@ public:
         auto tree = std::make_shared<BehaviorTree>();
         for (const auto& [key, entry] : value.items()) {
             if (key != "root" && key != "blackboard") {
-                Place place(context_, key);
+                ContextPlace place(context_, key);
                 context_.Fail("unknown key \"" + key + "\" of a tree");
             }
         }
@@ -84,11 +65,11 @@ public:
             context_.Fail("missing \"root\"");
         }
         if (const auto it = value.find("blackboard"); it != value.end() && !it->is_null()) {
-            Place place(context_, "blackboard");
+            ContextPlace place(context_, "blackboard");
             tree->blackboard = ReadBlackboard(*it);
         }
         {
-            Place place(context_, "root");
+            ContextPlace place(context_, "root");
             tree->rootNode = ReadNode(value["root"]);
         }
         BehaviorTree::Traverse(tree->rootNode.get(),
@@ -103,7 +84,7 @@ private:
         }
         const BlackboardKind* kind = nullptr;
         {
-            Place place(context_, "kind");
+            ContextPlace place(context_, "kind");
             const auto it = value.find("kind");
             if (it == value.end()) {
                 context_.Fail("missing the blackboard kind");
@@ -121,7 +102,7 @@ private:
             if (key == "kind") {
                 continue;
             }
-            Place place(context_, key);
+            ContextPlace place(context_, key);
             const BlackboardKind* declaring = nullptr;
             const BlackboardField* field = kind->FindField(key, declaring);
             if (field == nullptr) {
@@ -145,7 +126,7 @@ private:
             if (key == "kind") {
                 continue;
             }
-            Place place(context_, key);
+            ContextPlace place(context_, key);
             if (key == "guid") {
                 FieldTraits<std::string>::Read(entry, node->guid, context_);
             } else if (key == "nodeName") {
@@ -171,7 +152,7 @@ private:
     }
 
     const NodeKind* ReadKind(const nlohmann::json& value) {
-        Place place(context_, "kind");
+        ContextPlace place(context_, "kind");
         const auto it = value.find("kind");
         if (it == value.end()) {
             context_.Fail("missing the node kind");
@@ -194,7 +175,7 @@ private:
             context_.Fail("expected a list of nodes");
         }
         for (std::size_t i = 0; i < value.size(); ++i) {
-            Place place(context_, std::to_string(i));
+            ContextPlace place(context_, std::to_string(i));
             composite.children.push_back(ReadNode(value[i]));
         }
     }

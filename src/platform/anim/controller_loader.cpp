@@ -17,16 +17,8 @@ namespace {
 using nlohmann::json;
 
 std::string Child(const std::string& pointer, std::string_view key) {
-    std::string out = pointer + "/";
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
+    std::string out = pointer;
+    AppendJsonPointerToken(out, key);
     return out;
 }
 

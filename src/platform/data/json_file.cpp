@@ -67,4 +67,17 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
     return ParseJson(text.str(), label);
 }
 
+void AppendJsonPointerToken(std::string& pointer, std::string_view key) {
+    pointer += '/';
+    for (char c : key) {
+        if (c == '~') {
+            pointer += "~0";
+        } else if (c == '/') {
+            pointer += "~1";
+        } else {
+            pointer += c;
+        }
+    }
+}
+
 }  // namespace sky

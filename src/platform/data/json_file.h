@@ -13,4 +13,7 @@ namespace sky {
 [[nodiscard]] nlohmann::json ReadJsonFile(const std::filesystem::path& file,
                                           const std::string& label);
 
+// Appends "/key" to a JSON pointer, escaping '~' and '/' in the key as JSON pointers do.
+void AppendJsonPointerToken(std::string& pointer, std::string_view key);
+
 }  // namespace sky

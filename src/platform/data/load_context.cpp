@@ -3,22 +3,11 @@
 #include <charconv>
 
 #include "platform/data/assets.h"
+#include "platform/data/json_file.h"
 #include "platform/data/type_registry.h"
 
 namespace sky {
 namespace {
-
-void AppendEscaped(std::string& out, const std::string& token) {
-    for (char c : token) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-}
 
 bool Accepts(const RefKind& kind, Object* object) {
     if (kind.accepts != nullptr && !kind.accepts(object)) {
@@ -50,8 +39,7 @@ void LoadContext::Fail(const std::string& message) {
 std::string LoadContext::Pointer() const {
     std::string out;
     for (const std::string& token : place_) {
-        out += '/';
-        AppendEscaped(out, token);
+        AppendJsonPointerToken(out, token);
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #include "platform/store/settings_store.h"
+#include "platform/data/json_file.h"
 
 #include <climits>
 #include <cmath>
@@ -16,16 +17,8 @@ namespace {
 using nlohmann::json;
 
 std::string PointerTo(const std::string& key) {
-    std::string pointer = "/";
-    for (char c : key) {
-        if (c == '~') {
-            pointer += "~0";
-        } else if (c == '/') {
-            pointer += "~1";
-        } else {
-            pointer += c;
-        }
-    }
+    std::string pointer;
+    AppendJsonPointerToken(pointer, key);
     return pointer;
 }
 
