@@ -6,7 +6,8 @@ namespace sky {
 namespace {
 
 const auto kDeclared = DeclareType<PlayerController, Behaviour>("PlayerController")
-                           .Field("movement", &PlayerController::movement);
+                           .Field("movement", &PlayerController::movement)
+                           .Field("helicopter", &PlayerController::helicopter);
 
 }  // namespace
 

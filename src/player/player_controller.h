@@ -10,6 +10,8 @@ class PlayerController : public Behaviour {
 public:
     // Authored.
     Ref<PlayerMovement> movement;
+    // The vehicle's body: owner of its shots, target of homing enemy shots.
+    Ref<Transform> helicopter;
 
     // Called by GameManager.StartGame and GameManager.ContinueGame: the movement is switched
     // on.

@@ -1,0 +1,12 @@
+#include "combat/bomb_controller.h"
+
+#include "platform/data/type_registry.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareType<BombController, Behaviour>("BombController");
+
+}  // namespace
+
+}  // namespace sky
