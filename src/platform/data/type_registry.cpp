@@ -98,7 +98,7 @@ TypeInfo& TypeRegistry::Add(std::string name) {
 
 namespace {
 
-Component* FindLiveComponent(const GameObject& object, const TypeInfo& type) {
+Component* FindLiveComponentBelow(const GameObject& object, const TypeInfo& type) {
     if (!object.activeSelf()) {
         return nullptr;
     }
@@ -109,7 +109,7 @@ Component* FindLiveComponent(const GameObject& object, const TypeInfo& type) {
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) {
-        if (Component* found = FindLiveComponent(object.child(i), type)) {
+        if (Component* found = FindLiveComponentBelow(object.child(i), type)) {
             return found;
         }
     }
@@ -117,6 +117,14 @@ Component* FindLiveComponent(const GameObject& object, const TypeInfo& type) {
 }
 
 }  // namespace
+
+Component* FindLiveComponent(World& world, const TypeInfo& type) {
+    Component* found = nullptr;
+    for (std::size_t i = 0; i < world.rootCount() && found == nullptr; ++i) {
+        found = FindLiveComponentBelow(world.root(i), type);
+    }
+    return found;
+}
 
 void InvokeByName(World& world, std::string_view qualifiedName, const std::vector<OpArg>& args) {
     const std::size_t dot = qualifiedName.find('.');
@@ -135,9 +143,7 @@ void InvokeByName(World& world, std::string_view qualifiedName, const std::vecto
     }
     Component* self = nullptr;
     if (!op->isStatic) {
-        for (std::size_t i = 0; i < world.rootCount() && self == nullptr; ++i) {
-            self = FindLiveComponent(world.root(i), *type);
-        }
+        self = FindLiveComponent(world, *type);
         if (self == nullptr) {
             throw MissingReferenceError("no active " + std::string(typeName) + " for " +
                                         std::string(qualifiedName));

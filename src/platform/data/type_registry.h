@@ -94,6 +94,10 @@ const TypeInfo* TypeOf() {
 // MissingReferenceError when no such component is live.
 void InvokeByName(World& world, std::string_view qualifiedName, const std::vector<OpArg>& args);
 
+// The component that InvokeByName calls a non-static operation of the type on: the first one
+// of that type (or derived from it) on an active object, in root order; null when there is none.
+Component* FindLiveComponent(World& world, const TypeInfo& type);
+
 namespace detail {
 
 template <class T>
