@@ -143,6 +143,13 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes) 
         result.outcome = FileRead::Outcome::TooLarge;
         return result;
     }
+    // Reads of a regular file wait for the disk as they should.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        result.outcome = FileRead::Outcome::Failed;
+        result.error = Reason("cannot be read", errno);
+        return result;
+    }
     char buffer[4096];
     for (;;) {
         ssize_t count = ::read(fd.get(), buffer, sizeof buffer);

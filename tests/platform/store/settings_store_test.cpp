@@ -25,6 +25,7 @@ namespace sky {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 // The integer keys the game opens its store with.
 constexpr std::array<std::string_view, 3> kProgressKeys = {"Level", "Money", "Tutorial"};
@@ -193,7 +194,7 @@ TEST_F(SettingsStoreTest, EveryValueTheStoreWritesIsReadBackAsWritten) {
         store.SetFloat("Tiny", FLT_TRUE_MIN);
         store.SetFloat("Whole", 3.0f);
         store.SetString("Empty", "");
-        store.SetString("Unicode \xe2\x9c\x88", std::string("nul \0 and \x1b escape", 20));
+        store.SetString("Unicode \xe2\x9c\x88", "nul \0 and \x1b escape"s);
     }
     SettingsStore store;
     ASSERT_EQ(store.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
@@ -205,7 +206,7 @@ TEST_F(SettingsStoreTest, EveryValueTheStoreWritesIsReadBackAsWritten) {
     EXPECT_EQ(store.GetFloat("Tiny"), FLT_TRUE_MIN);
     EXPECT_EQ(store.GetFloat("Whole", -1.0f), 3.0f);
     EXPECT_TRUE(store.HasKey("Empty"));
-    EXPECT_EQ(store.GetString("Unicode \xe2\x9c\x88"), std::string("nul \0 and \x1b escape", 20));
+    EXPECT_EQ(store.GetString("Unicode \xe2\x9c\x88"), "nul \0 and \x1b escape"s);
     EXPECT_TRUE(log_.empty());
 }
 
@@ -296,8 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"TutorialBoolean", "{\"Tutorial\": true}", "/Tutorial: expected a whole"},
         CorruptCase{"RepeatedKey", "{\"Level\": 30, \"Level\": 0}",
                     "/Level: the key appears more than once"},
-        CorruptCase{"BytesAfterNul", std::string("{\"Level\": 3}\0{\"Level\": 9}", 25),
-                    "a NUL byte at byte 13"},
+        CorruptCase{"BytesAfterNul", "{\"Level\": 3}\0{\"Level\": 9}"s, "a NUL byte at byte 13"},
         // A key that is not plain text is counted, not quoted.
         CorruptCase{"ControlKey", "{\"\\u001b[2J\xc3\xa9\": null}", "a key of 6 bytes: expected"},
         CorruptCase{"TenMegabytes", "{\"Name\": \"" + std::string(10'000'000, 'x') + "\"}",
