@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/trace_file.h"
 #include "app/window_run.h"
+#include "flow/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -41,7 +42,7 @@ void OpenStore(const Options& options) {
     if (directory.empty()) {
         Log::Warning("no data directory could be found; progress is kept for this run only");
     } else {
-        store.Open(directory);
+        store.Open(directory, kStoredProgressKeys);
     }
     if (options.resetProgress) {
         store.DeleteAll();

@@ -1,7 +1,9 @@
 #include "flow/level_loader.h"
 
+#include <climits>
 #include <string>
 
+#include "flow/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -14,7 +16,6 @@
 namespace sky {
 namespace {
 
-constexpr const char* kLevelKey = "Level";
 constexpr float kReplaceWaitSeconds = 0.1f;
 
 const auto kDeclared =
@@ -78,11 +79,15 @@ void LevelLoader::NextLevel() {
     if (isLoading_) {
         return;
     }
-    ++Level;
+    const int finished = Level;
+    // The count stops at the largest the store keeps rather than wrapping to a negative level.
+    if (Level < INT_MAX) {
+        ++Level;
+    }
     SettingsStore::Shared().SetInt(kLevelKey, Level);
     const int count = static_cast<int>(PlayList().size());
-    const int index = Level >= count && randomLevelsAfterMaxLevel ? RandomLevel((Level - 1) % count)
-                                                                  : ClampLevel();
+    const int index =
+        Level >= count && randomLevelsAfterMaxLevel ? RandomLevel(finished % count) : ClampLevel();
     LoadLevel(index, LevelLoadType::NextLevel);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "flow_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -75,7 +77,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{5, 4, false, {"L4", "L0", "L1"}},
                       SequenceCase{1, 0, true, {"L0", "L0", "L0"}},
                       // A stored negative progress plays from the first template.
-                      SequenceCase{5, -3, true, {"L0", "L1"}}));
+                      SequenceCase{5, -3, true, {"L0", "L1"}},
+                      // At the largest count the plain order stays on its template.
+                      SequenceCase{5, INT_MAX - 1, false, {"L1", "L2", "L2"}}));
+
+TEST_F(LevelLoaderTest, ProgressStopsAtTheLargestCountAndRandomLevelsAvoidTheOneJustPlayed) {
+    for (std::uint32_t seed = 0; seed < 8; ++seed) {
+        ResetFlowState();
+        Random::InitState(seed);
+        SettingsStore::Shared().SetInt("Level", INT_MAX - 1);
+        LevelLoader* loader = StartLoader(LevelTemplates(5));
+        EXPECT_EQ(CurrentLevelName(), "L1");
+        EXPECT_EQ(LevelLoader::GameLevel(), INT_MAX);
+        Next(*loader);
+        EXPECT_EQ(StoredLevel(), INT_MAX);
+        EXPECT_NE(CurrentLevelName(), "L1") << "seed " << seed;
+        for (int win = 0; win < 3; ++win) {
+            Next(*loader);
+            EXPECT_EQ(LevelLoader::Level, INT_MAX);
+            EXPECT_EQ(StoredLevel(), INT_MAX);
+            EXPECT_EQ(LevelLoader::GameLevel(), INT_MAX);
+            // The level just finished is the plain order's template of INT_MAX itself.
+            EXPECT_NE(CurrentLevelName(), "L2") << "seed " << seed;
+        }
+        world.Destroy(&loader->gameObject());
+        Frames(1);
+    }
+}
 
 TEST_F(LevelLoaderTest, OneTemplateIsReplayedWithoutDrawingARandomNumber) {
     LevelLoader* loader = StartLoader(LevelTemplates(1));
