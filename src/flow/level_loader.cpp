@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "flow/level_check.h"
 #include "flow/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -57,6 +58,16 @@ void LevelLoader::CheckPlayList() const {
             throw DataError(SceneFile(world()),
                             gameObject().Path() + "/LevelLoader/levels/" + std::to_string(i),
                             "a level entry names no template");
+        }
+    }
+    // Each template once, before anything is played: a level that cannot be played is bad data.
+    for (const TemplateRef& level : list) {
+        const std::vector<LevelProblem> problems = CheckLevel(*level, level.path());
+        for (std::size_t i = 1; i < problems.size(); ++i) {
+            Log::Error(problems[i].ToError().what());
+        }
+        if (!problems.empty()) {
+            throw problems.front().ToError();
         }
     }
 }

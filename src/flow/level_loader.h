@@ -12,6 +12,9 @@
 // created at the origin and OnLevelLoaded is sent. The first load, made while the loader wakes,
 // has nothing to replace and completes at once, before any component has started. One load at
 // a time: a request made while a load waits is ignored.
+//
+// When it wakes, the loader checks every template it may play (level_check.h): a level without
+// the play set the game needs is a DataError before anything is shown.
 #include <climits>
 #include <vector>
 

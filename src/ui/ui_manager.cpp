@@ -163,6 +163,10 @@ void UIManager::LeaveLevel(void (LevelLoader::*load)()) {
 }
 
 void UIManager::OnPlayerStartedLevel() {
+    // The press ended after the level did (EndGame during the 0.2 s): the end screen stays.
+    if (GameManager::HasLevelEnded()) {
+        return;
+    }
     PlayHaptics(HapticStyle::MediumImpact);
     SetScreen("startUI", startUI, false);
     SetScreen("inGameUI", inGameUI, true);

@@ -10,7 +10,8 @@
 //
 // The Play, Retry and Next buttons act when their 0.2 s press animation ends (on game time, so
 // not while paused). One press, one action: Play acts once per level, and once Retry or Next
-// has been accepted neither takes another tap until the level is replaced. Retry and Next
+// has been accepted neither takes another tap until the level is replaced. A Play press that
+// ends after the level has ended starts nothing. Retry and Next
 // first complete and then discard every running tween, then ask the level loader for the same
 // or the next level. Completing includes the follow-on steps that completions start (a slow
 // motion's recovery), so the next level never starts stuck half way.

@@ -144,6 +144,15 @@ TEST(Executable, ABrokenLevelFolderStopsWithItsMessage) {
                                      " --data-dir " + dir.string());
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.output.find("level01.json: /layer: "), std::string::npos) << run.output;
+
+    // Readable, but without the play set: refused before anything is shown.
+    std::ofstream(dir / "levels" / "level01.json") << "{}";
+    const RunResult empty = RunSkyhook("--headless --skip-logo --frames 5 --levels " +
+                                       (dir / "levels").string() + " --data-dir " + dir.string());
+    EXPECT_EQ(empty.exitCode, 3);
+    EXPECT_NE(empty.output.find("level01.json: the level has no active GameManager"),
+              std::string::npos)
+        << empty.output;
 }
 
 TEST(Executable, TheSceneOptionOpensANamedSceneOrStops) {

@@ -7,6 +7,7 @@
 #include "flow_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/data/type_registry.h"
 
 namespace sky::test {
 namespace {
@@ -187,6 +188,17 @@ TEST_F(LevelLoaderTest, NoTemplatesToPlayIsBadDataAndANegativeProgressIsReported
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("-3"), std::string::npos);
     EXPECT_EQ(StoredLevel(), 2);
+}
+
+TEST_F(LevelLoaderTest, ALoadTypeOutsideItsNamesIsRefusedBeforeAnythingIsLoaded) {
+    StartLoader(LevelTemplates(2));
+    EXPECT_THROW(InvokeByName(world, "LevelLoader.LoadLevel", {OpArg{1}, OpArg{99}}),
+                 InvalidCastError);
+    Frames(2);
+    EXPECT_EQ(CurrentLevelName(), "L0");
+    InvokeByName(world, "LevelLoader.LoadLevel", {OpArg{1}, OpArg{"Restart"}});
+    Frames(2);
+    EXPECT_EQ(CurrentLevelName(), "L1");
 }
 
 TEST_F(LevelLoaderTest, ListenersSeeTheNewLevelsComponentsBeforeTheyStart) {

@@ -80,6 +80,20 @@ TEST_F(UIManagerTest, PlayActsWhenItsPressAnimationEndsAndNotWhilePaused) {
     EXPECT_EQ(Shown(), (Screens{"inGameUI", "levelUI"}));
 }
 
+TEST_F(UIManagerTest, APlayPressThatEndsAfterTheLevelEndedStartsNothing) {
+    int levelStarted = 0;
+    Ui().OnLevelStarted.AddListener(Callback<>([&] { ++levelStarted; }));
+    const std::size_t haptics = HapticCount();
+    Ui().OnPlayButtonClicked(ButtonRect("Canvas/StartUI/PlayButton"));
+    Frames(1);
+    GameManager::EndGame(true);
+    Frames(2);
+    EXPECT_EQ(GameManager::gameState, GameState::Finish);
+    EXPECT_EQ(Shown(), (Screens{"startUI", "winContainer", "winUI"}));
+    EXPECT_EQ(levelStarted, 0);
+    EXPECT_EQ(HapticCount(), haptics + 1) << "the win screen's haptic only";
+}
+
 TEST_F(UIManagerTest, OnePressOneAction) {
     int started = 0;
     GameManager::OnGameStarted.Add(Callback<>([&] { ++started; }));

@@ -96,6 +96,25 @@ TypeInfo& TypeRegistry::Add(std::string name) {
     return *types_.back();
 }
 
+namespace detail {
+
+void CheckNamedEnumValue(const std::vector<std::pair<std::string, int>>& names, long long value,
+                         ReadContext& context) {
+    if (names.empty()) {
+        return;
+    }
+    std::string known;
+    for (const auto& [name, number] : names) {
+        if (number == value) {
+            return;
+        }
+        known += (known.empty() ? "" : ", ") + name + " (" + std::to_string(number) + ")";
+    }
+    context.Fail("enumeration value " + std::to_string(value) + " is none of " + known);
+}
+
+}  // namespace detail
+
 namespace {
 
 Component* FindLiveComponentBelow(const GameObject& object, const TypeInfo& type) {

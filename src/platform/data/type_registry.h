@@ -100,6 +100,22 @@ Component* FindLiveComponent(World& world, const TypeInfo& type);
 
 namespace detail {
 
+// Fails unless value is one of names' values. An enumeration that names no values at all is an
+// open set (pool keys, property kinds) and takes every value of its type.
+void CheckNamedEnumValue(const std::vector<std::pair<std::string, int>>& names, long long value,
+                         ReadContext& context);
+
+// Reads one value argument of an operation, the same way for a call (input scripts) and for a
+// constant that a level binding gives. Unlike an authored field, an enumeration argument must
+// be one of its named values: the operation has nothing to do with any other.
+template <class Plain>
+void ReadArgument(const nlohmann::json& value, Plain& out, ReadContext& context) {
+    FieldTraits<Plain>::Read(value, out, context);
+    if constexpr (std::is_enum_v<Plain>) {
+        CheckNamedEnumValue(EnumNames<Plain>::values, static_cast<long long>(out), context);
+    }
+}
+
 template <class T>
 T ConvertArg(const OpArg& arg) {
     using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
@@ -125,7 +141,7 @@ T ConvertArg(const OpArg& arg) {
     } else {
         Plain value{};
         ArgReadContext context;
-        FieldTraits<Plain>::Read(arg.value, value, context);
+        ReadArgument(arg.value, value, context);
         return value;
     }
 }
@@ -152,7 +168,7 @@ ParamInfo MakeParam() {
             using Stored =
                 std::conditional_t<std::is_same_v<Plain, std::string_view>, std::string, Plain>;
             Stored scratch{};
-            FieldTraits<Stored>::Read(value, scratch, context);
+            ReadArgument(value, scratch, context);
         };
     }
     return param;

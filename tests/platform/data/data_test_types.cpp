@@ -21,6 +21,9 @@ void Probe::TakeTransform(Transform* transform) {
 void Probe::Count(int amount) {
     Log().push_back("Count " + std::to_string(amount));
 }
+void Probe::Feel(Mood mood) {
+    Log().push_back("Feel " + std::to_string(static_cast<int>(mood)));
+}
 std::vector<std::string>& Probe::Log() {
     static std::vector<std::string> log;
     return log;
@@ -45,7 +48,8 @@ const bool kDeclared = [] {
         .Op("Say", &Probe::Say)
         .Op("Take", &Probe::Take)
         .Op("TakeTransform", &Probe::TakeTransform)
-        .StaticOp("Count", &Probe::Count);
+        .StaticOp("Count", &Probe::Count)
+        .StaticOp("Feel", &Probe::Feel);
     DeclareType<FieldZoo, Behaviour>("FieldZoo")
         .Field("flag", &FieldZoo::flag)
         .Field("count", &FieldZoo::count)

@@ -34,6 +34,7 @@ public:
     void Take(GameObject* object);
     void TakeTransform(Transform* transform);
     static void Count(int amount);
+    static void Feel(Mood mood);
     // Every call of the operations above, in order: "Hit Probe", "Say hello", ...
     static std::vector<std::string>& Log();
 };

@@ -75,6 +75,17 @@ TEST_F(InspectorEventTest, ScriptInvokeLinesUseTheSameOperations) {
     EXPECT_THROW(InvokeByName(world, "Probe.Jump", {}), MissingKeyError);
 }
 
+TEST_F(InspectorEventTest, AnEnumerationArgumentIsOneOfItsNamedValues) {
+    World world;
+    InvokeByName(world, "Probe.Feel", {OpArg{"Sad"}});
+    InvokeByName(world, "Probe.Feel", {OpArg{1}});
+    EXPECT_EQ(Probe::Log(), (std::vector<std::string>{"Feel 2", "Feel 1"}));
+    for (const nlohmann::json& bad : {nlohmann::json(3), nlohmann::json(-1), nlohmann::json(99)}) {
+        EXPECT_THROW(InvokeByName(world, "Probe.Feel", {OpArg{bad}}), InvalidCastError) << bad;
+    }
+    EXPECT_EQ(Probe::Log().size(), 2u) << "a refused argument calls nothing";
+}
+
 struct BindingCase {
     const char* events;
     const char* message;
@@ -106,6 +117,9 @@ TEST_F(InspectorEventTest, BadBindingsAreRefusedWhenTheyLoad) {
          "/children/1/components/1/onClick/0/target: \"\" has no Probe"},
         {R"("onClick": [{"method": "Probe.Count", "arg": 1.5}])",
          "/children/1/components/1/onClick/0/arg: expected a whole number"},
+        {R"("onClick": [{"method": "Probe.Feel", "arg": 99}])",
+         "/children/1/components/1/onClick/0/arg: enumeration value 99 is none of Calm (0), Angry "
+         "(1), Sad (2)"},
         {R"("onClick": [{"target": {"ref": "Panel"}, "method": "Probe.Hit", "when": 1}])",
          "/children/1/components/1/onClick/0/when: unknown key \"when\" of an event binding"},
     };
