@@ -26,6 +26,17 @@ const OpInfo* TypeInfo::FindOp(std::string_view opName) const {
     return nullptr;
 }
 
+const OpInfo* TypeInfo::FindOp(std::string_view opName, std::size_t arity) const {
+    for (const TypeInfo* type = this; type != nullptr; type = type->base()) {
+        for (const auto& op : type->ops) {
+            if (op.name == opName && op.arity == arity) {
+                return &op;
+            }
+        }
+    }
+    return FindOp(opName);
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* type = this; type != nullptr; type = type->base()) {
         if (type == &other) {
@@ -156,7 +167,7 @@ void InvokeByName(World& world, std::string_view qualifiedName, const std::vecto
     if (type == nullptr) {
         throw MissingKeyError("component type " + std::string(typeName));
     }
-    const OpInfo* op = type->FindOp(opName);
+    const OpInfo* op = type->FindOp(opName, args.size());
     if (op == nullptr) {
         throw MissingKeyError("operation " + std::string(qualifiedName));
     }

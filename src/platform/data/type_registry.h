@@ -61,6 +61,9 @@ struct TypeInfo {
     // Field and operation lookups search the base types too.
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OpInfo* FindOp(std::string_view opName) const;
+    // The operation of that name taking arity arguments (overloads share a name), else the
+    // first of that name, so that a wrong count is reported by the operation itself.
+    const OpInfo* FindOp(std::string_view opName, std::size_t arity) const;
     bool IsA(const TypeInfo& other) const;
     // A new component of this type. Its type and hook mask are not set (the component does not
     // let the registry set them); AddTo below makes a fully typed one.
@@ -90,7 +93,8 @@ const TypeInfo* TypeOf() {
 }
 
 // Invokes an operation by "Type.Operation" on the first component of that type on an active
-// object (static operations need none). Throws MissingKeyError for unknown names and
+// object (static operations need none); of overloads, the one taking as many arguments as
+// given. Throws MissingKeyError for unknown names and
 // MissingReferenceError when no such component is live.
 void InvokeByName(World& world, std::string_view qualifiedName, const std::vector<OpArg>& args);
 

@@ -12,6 +12,10 @@ void Probe::Hit() {
 void Probe::Say(std::string text) {
     Log().push_back("Say " + text);
 }
+void Probe::Say(std::string text, int times) {
+    Log().push_back("Say " + text + " x" + std::to_string(times));
+}
+
 void Probe::Take(GameObject* object) {
     Log().push_back("Take " + (object != nullptr ? object->name() : std::string("null")));
 }
@@ -45,7 +49,8 @@ const bool kDeclared = [] {
         .Field("amountToPool", &PoolEntry::amountToPool);
     DeclareType<Probe, Behaviour>("Probe")
         .Op("Hit", &Probe::Hit)
-        .Op("Say", &Probe::Say)
+        .Op("Say", static_cast<void (Probe::*)(std::string)>(&Probe::Say))
+        .Op("Say", static_cast<void (Probe::*)(std::string, int)>(&Probe::Say))
         .Op("Take", &Probe::Take)
         .Op("TakeTransform", &Probe::TakeTransform)
         .StaticOp("Count", &Probe::Count)

@@ -31,6 +31,8 @@ class Probe : public Behaviour {
 public:
     void Hit();
     void Say(std::string text);
+    // An overload under the same name: "Say text xN".
+    void Say(std::string text, int times);
     void Take(GameObject* object);
     void TakeTransform(Transform* transform);
     static void Count(int amount);

@@ -71,8 +71,12 @@ TEST_F(InspectorEventTest, ScriptInvokeLinesUseTheSameOperations) {
     InvokeByName(world, "Probe.Hit", {});
     InvokeByName(world, "Probe.Say", {OpArg{"hi"}});
     InvokeByName(world, "Probe.Count", {OpArg{5}});
-    EXPECT_EQ(Probe::Log(), (std::vector<std::string>{"Hit Awake", "Say hi", "Count 5"}));
+    InvokeByName(world, "Probe.Say", {OpArg{"hi"}, OpArg{3}});
+    EXPECT_EQ(Probe::Log(),
+              (std::vector<std::string>{"Hit Awake", "Say hi", "Count 5", "Say hi x3"}));
     EXPECT_THROW(InvokeByName(world, "Probe.Jump", {}), MissingKeyError);
+    EXPECT_THROW(InvokeByName(world, "Probe.Say", {}), OutOfRangeError)
+        << "no overload takes no argument: the first one reports the count";
 }
 
 TEST_F(InspectorEventTest, AnEnumerationArgumentIsOneOfItsNamedValues) {
