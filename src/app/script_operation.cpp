@@ -59,7 +59,9 @@ ScriptOperation CheckScriptOperation(const std::string& qualifiedName,
     if (found.type == nullptr) {
         throw DataError(file, place, "unknown component type \"" + typeName + "\"");
     }
-    found.op = found.type->FindOp(std::string_view(qualifiedName).substr(dot + 1));
+    // Among operations sharing a name, the one taking as many arguments as the script gives.
+    found.op =
+        found.type->FindOp(std::string_view(qualifiedName).substr(dot + 1), arguments.size());
     if (found.op == nullptr) {
         throw DataError(file, place, "unknown operation \"" + qualifiedName + "\"");
     }
