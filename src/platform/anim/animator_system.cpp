@@ -1,9 +1,8 @@
 #include "platform/anim/animator_system.h"
 
-#include <exception>
-
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
+#include "platform/scene/guarded_call.h"
 
 namespace sky {
 
@@ -19,13 +18,7 @@ void AnimatorSystem::Advance(float deltaTime) {
         if (animator == nullptr) {
             continue;
         }
-        try {
-            animator->Advance(deltaTime);
-        } catch (const std::exception& error) {
-            World::ReportHookError(animator, "Animator", error.what());
-        } catch (...) {
-            World::ReportHookError(animator, "Animator", "unknown error");
-        }
+        GuardedCall(animator, "Animator", [&] { animator->Advance(deltaTime); });
     }
     walking_ = false;
     Compact();

@@ -1,9 +1,8 @@
 #include "platform/fx/particle_simulation.h"
 
-#include <exception>
-
 #include "platform/core/time.h"
 #include "platform/fx/particle_system.h"
+#include "platform/scene/guarded_call.h"
 
 namespace sky {
 
@@ -19,13 +18,7 @@ void ParticleSimulation::Simulate(float deltaTime) {
         if (system == nullptr) {
             continue;
         }
-        try {
-            system->Simulate(deltaTime);
-        } catch (const std::exception& error) {
-            World::ReportHookError(system, "ParticleSystem", error.what());
-        } catch (...) {
-            World::ReportHookError(system, "ParticleSystem", "unknown error");
-        }
+        GuardedCall(system, "ParticleSystem", [&] { system->Simulate(deltaTime); });
     }
     walking_ = false;
     Compact();

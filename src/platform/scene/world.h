@@ -101,8 +101,7 @@ public:
     S& System();
     void AddSystem(std::unique_ptr<WorldSystem> system);
 
-    // Reports an exception caught around a hook: logged, traced as "error", and the frame
-    // goes on.
+    // Reports an error caught around a hook (see ReportCallbackError in guarded_call.h).
     static void ReportHookError(const Component* component, const char* hook, const char* what);
 
 private:

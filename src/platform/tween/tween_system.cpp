@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <utility>
 
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
+#include "platform/scene/guarded_call.h"
 #include "platform/tween/punch.h"
 
 namespace sky {
@@ -27,22 +27,9 @@ std::uint32_t NextSerial() {
     return serial;
 }
 
-template <class F>
-bool Guarded(F&& call) {
-    try {
-        call();
-        return true;
-    } catch (const std::exception& error) {
-        World::ReportHookError(nullptr, "tween", error.what());
-    } catch (...) {
-        World::ReportHookError(nullptr, "tween", "unknown error");
-    }
-    return false;
-}
-
 void RunCallback(TweenCallback& callback) {
     if (callback) {
-        Guarded([&] { callback(); });
+        GuardedCall(nullptr, "tween", [&] { callback(); });
     }
 }
 
@@ -255,7 +242,7 @@ void TweenSystem::CallSet(std::uint32_t slot, const Vector4& value) {
     }
     // Raised while the closure runs: a kill from inside it must not free the closure.
     ++record.busy;
-    Guarded([&] { record.set(value); });
+    GuardedCall(nullptr, "tween", [&] { record.set(value); });
     if (--record.busy == 0 && record.phase == TweenPhase::Dead) {
         Free(slot);
     }
@@ -267,7 +254,7 @@ bool TweenSystem::Begin(std::uint32_t slot, bool withCallbacks) {
     record.phase = TweenPhase::Playing;
     if (!record.hasFrom && record.get) {
         ++record.busy;
-        const bool read = Guarded([&] { record.from = record.get(); });
+        const bool read = GuardedCall(nullptr, "tween", [&] { record.from = record.get(); });
         --record.busy;
         if (record.phase == TweenPhase::Dead) {
             if (record.busy == 0) {

@@ -13,8 +13,8 @@
 // finishing tweens allocates nothing, as long as closures fit an InlineCallable. Past it the
 // pool grows a block at a time and keeps the new room.
 //
-// Errors thrown by callbacks are caught per call and reported as hook errors of "tween"; the
-// tween carries on (a start value that cannot be read ends the tween instead).
+// Callbacks run under the one callback guard (guarded_call.h) as "tween": an error is reported
+// and the tween carries on (a start value that cannot be read ends the tween instead).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
