@@ -20,6 +20,7 @@ World*& CurrentWorld() {
 // for the next pass. The hook is a template argument so that the call is a plain virtual call.
 template <void (Component::*Hook)()>
 void RunList(ComponentList& list, const char* name) {
+    const ComponentList::Pass pass(list);
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = list.at(i);
@@ -371,6 +372,7 @@ void World::RunFixedSteps(float scaledDelta) {
 
 void World::RunStarts() {
     // Starts queued by other Starts run in the same pass: they too precede their first Update.
+    const ComponentList::Pass pass(startList_);
     for (std::size_t i = 0; i < startList_.size(); ++i) {
         Component* component = startList_.at(i);
         if (component == nullptr) {
@@ -386,7 +388,6 @@ void World::RunStarts() {
             lateList_.Add(*component);
         GuardedCall(component, "Start", [&] { component->Start(); });
     }
-    startList_.Compact();
 }
 
 void World::CompactLists() {

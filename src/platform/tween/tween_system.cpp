@@ -137,8 +137,8 @@ void TweenSystem::Reserve(std::size_t tweens, std::size_t sequences) {
     while (capacity() < tweens) {
         Grow();
     }
-    // Ended entries stay in the order list until the next squeeze, hence the room for two.
-    order_.reserve(std::max(order_.capacity(), 2 * capacity()));
+    // Ended tweens leave holes in the order until the next squeeze, hence the room for two.
+    order_.Reserve(std::max(order_.capacity(), 2 * capacity()));
     sequenceCapacity_ = std::max(sequenceCapacity_, sequences);
 }
 
@@ -147,6 +147,7 @@ void TweenSystem::Grow() {
     blocks_.push_back(std::make_unique<TweenRecord[]>(kBlockSize));
     // Lowest slots first, so that a steady game keeps its tweens close together.
     for (std::uint32_t i = kBlockSize; i-- > 0;) {
+        At(first + i).slot = first + i;
         At(first + i).nextFree = firstFree_;
         firstFree_ = first + i;
     }
@@ -190,10 +191,7 @@ TweenHandle TweenSystem::Start(TweenDefinition definition) {
     record.phase = TweenPhase::Waiting;
     record.serial = NextSerial();
     ++active_;
-    if (order_.size() == order_.capacity() && walking_ == 0) {
-        Squeeze();
-    }
-    order_.push_back({slot, record.serial});
+    order_.Add(record);
     return TweenHandle(slot, record.serial);
 }
 
@@ -209,6 +207,7 @@ void TweenSystem::Release(std::uint32_t slot) {
     TweenRecord& record = At(slot);
     record.serial = 0;
     record.phase = TweenPhase::Dead;
+    order_.Remove(record);
     --active_;
     if (record.busy == 0) {
         Free(slot);
@@ -322,33 +321,18 @@ void TweenSystem::Step(std::uint32_t slot, double delta) {
 
 void TweenSystem::Advance(float gameDelta, float realDelta) {
     // Tweens started during the pass wait for the next frame.
-    ++walking_;
+    const Order::Pass pass(order_);
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Entry entry = order_[i];
-        if (IsLive(entry)) {
-            const bool real = At(entry.slot).updateOn == UpdateOn::RealTime;
-            Step(entry.slot, real ? realDelta : gameDelta);
+        if (const TweenRecord* record = order_.at(i)) {
+            const bool real = record->updateOn == UpdateOn::RealTime;
+            Step(record->slot, real ? realDelta : gameDelta);
         }
-    }
-    --walking_;
-    if (walking_ == 0) {
-        Squeeze();
     }
 }
 
 void TweenSystem::AfterUpdate() {
     Advance(Time::deltaTime(), Time::unscaledDeltaTime());
-}
-
-void TweenSystem::Squeeze() {
-    std::size_t kept = 0;
-    for (const Entry& entry : order_) {
-        if (IsLive(entry)) {
-            order_[kept++] = entry;
-        }
-    }
-    order_.resize(kept);
 }
 
 void TweenSystem::Kill(TweenHandle handle) {
@@ -375,25 +359,27 @@ void TweenSystem::Complete(TweenHandle handle, bool withCallbacks) {
 template <class Pred>
 int TweenSystem::CompleteWhere(Pred&& match, bool withCallbacks) {
     int ended = 0;
-    ++walking_;
+    const Order::Pass pass(order_);
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Entry entry = order_[i];
-        if (IsLive(entry) && match(At(entry.slot))) {
-            Complete(TweenHandle(entry.slot, entry.serial), withCallbacks);
+        const TweenRecord* record = order_.at(i);
+        if (record != nullptr && match(*record)) {
+            Complete(TweenHandle(record->slot, record->serial), withCallbacks);
             ++ended;
         }
     }
-    --walking_;
     return ended;
 }
 
 template <class Pred>
 int TweenSystem::KillWhere(Pred&& match) {
     int ended = 0;
-    for (const Entry& entry : order_) {
-        if (IsLive(entry) && match(At(entry.slot))) {
-            Release(entry.slot);
+    const Order::Pass pass(order_);
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TweenRecord* record = order_.at(i);
+        if (record != nullptr && match(*record)) {
+            Release(record->slot);
             ++ended;
         }
     }
