@@ -37,6 +37,19 @@ TEST(MeshRenderer, IsDrawnExactlyWhileEnabledOnAnActiveObject) {
     EXPECT_FALSE(IsLive(world, prototype->AddComponent<MeshRenderer>()));
 }
 
+TEST(MeshRenderer, IsListedOnlyByItsOwnWorld) {
+    World first;
+    MeshRenderer* renderer = first.CreateGameObject("Box")->AddComponent<MeshRenderer>();
+    Light* light = first.CreateGameObject("Sun")->AddComponent<Light>();
+    World second;
+    second.CreateGameObject("Other")->AddComponent<MeshRenderer>();
+    EXPECT_TRUE(IsLive(first, renderer));
+    EXPECT_FALSE(IsLive(second, renderer));
+    EXPECT_EQ(first.System<RenderLists>().meshRenderers().size(), 1u);
+    EXPECT_EQ(first.System<RenderLists>().lights(), std::vector<Light*>{light});
+    EXPECT_TRUE(second.System<RenderLists>().lights().empty());
+}
+
 TEST(MeshRenderer, ARunTimeMeshReplacesThePrimitive) {
     World world;
     MeshRenderer* renderer = world.CreateGameObject("Cone")->AddComponent<MeshRenderer>();
