@@ -148,7 +148,7 @@ void ApplyInvoke(GuardStage& stage, int frame) {
         event.kind = app::InputEvent::Kind::Invoke;
         event.operation = "GuardTestRaiser.Raise";
         event.arguments = nlohmann::json::array();
-        app::ApplyEvent(event, stage.world);
+        EXPECT_EQ(app::ApplyEvent(event, stage.world), "") << "the event itself is delivered";
     }
     stage.Frame();
 }
