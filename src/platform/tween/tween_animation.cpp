@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/vector_math.h"
+#include "platform/data/inspector_event.h"
 #include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -50,6 +51,7 @@ const auto kDeclared = DeclareType<TweenAnimation, Behaviour>("TweenAnimation")
                            .Field("updateOn", &TweenAnimation::updateOn)
                            .Field("vibrato", &TweenAnimation::vibrato)
                            .Field("elasticity", &TweenAnimation::elasticity)
+                           .Field("onComplete", &TweenAnimation::onComplete)
                            .Op("Play", &TweenAnimation::Play)
                            .Op("Restart", &TweenAnimation::Restart)
                            .Op("Kill", &TweenAnimation::Kill)
@@ -103,8 +105,16 @@ void TweenAnimation::Restart() {
     } else {
         WriteValue(start_);
     }
-    tween_ =
-        Launch().SetDelay(delay).SetEase(easeType).SetLoops(loops, loopType).SetUpdate(updateOn);
+    tween_ = Launch()
+                 .SetDelay(delay)
+                 .SetEase(easeType)
+                 .SetLoops(loops, loopType)
+                 .SetUpdate(updateOn)
+                 .OnComplete([self = Ref<TweenAnimation>(this)] {
+                     if (TweenAnimation* animation = self.Get()) {
+                         animation->onComplete.Invoke();
+                     }
+                 });
 }
 
 void TweenAnimation::Kill() {

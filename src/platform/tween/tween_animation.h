@@ -12,9 +12,12 @@
 //   plays again from the beginning, delay included, even in mid-flight; Kill stops it where it
 //   is; Complete jumps a running animation to its end. With autoPlay it plays on its first
 //   frame, unless one of those operations was called first.
+// - onComplete runs when the last loop ends (or on Complete), never after Kill: a level can
+//   chain animations, or restart one from its own completion to pace something else.
 // - Only the running tween is kept, so a restart allocates nothing within the tween library's
 //   reserved capacity. A destroyed object stops its tween by itself.
 #include "platform/core/types.h"
+#include "platform/data/inspector_event.h"
 #include "platform/scene/component.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_handle.h"
@@ -51,6 +54,7 @@ public:
     UpdateOn updateOn = UpdateOn::GameTime;
     int vibrato = 10;         // punch kinds: oscillations over the duration
     float elasticity = 1.0f;  // punch kinds: 0..1, how far each rebound swings past the start
+    InspectorEvent<> onComplete;
 
     void Start() override;
     void OnDestroy() override;

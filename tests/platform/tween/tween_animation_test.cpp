@@ -33,6 +33,23 @@ protected:
     GameObject* object = world.CreateGameObject("Wave");
 };
 
+TEST_F(TweenAnimationTest, ItsCompletionRunsAtTheLastLoopsEndAndCanRestartItToPaceALoop) {
+    TweenAnimation& pacer = Make(TweenAnimationType::LocalMove, Vector3(1.0f, 0.0f, 0.0f));
+    int completions = 0;
+    pacer.onComplete.AddListener([&] {
+        ++completions;
+        pacer.Restart();
+    });
+    Frames(4);
+    EXPECT_EQ(completions, 1) << "one second: the first run ended";
+    EXPECT_TRUE(pacer.IsPlaying()) << "restarted from its own completion";
+    Frames(4);
+    EXPECT_EQ(completions, 2);
+    pacer.Kill();
+    Frames(8);
+    EXPECT_EQ(completions, 2) << "a killed animation does not complete";
+}
+
 struct EaseCase {
     const char* ease;
     float halfway;  // x at half of the move from 0 to 4
