@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/tween/tween_animation.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -146,6 +150,21 @@ INSTANTIATE_TEST_SUITE_P(Gaps, MoneyPulseTest,
 
 class WaveTest : public UIManagerTest {
 protected:
+    void SetUp() override {
+        UIManagerTest::SetUp();
+        // The start screen's pacer calls the waves on its own every second: these tests call
+        // them by hand.
+        for (TweenAnimation* animation : StartScreenAnimations()) {
+            if (animation->gameObject().name() == "WavePacer") {
+                animation->Kill();
+            }
+        }
+    }
+    static std::vector<TweenAnimation*> StartScreenAnimations() {
+        std::vector<TweenAnimation*> found;
+        Ui().startUI->GetComponentsInChildren(found);
+        return found;
+    }
     static Image& WaveImage(std::size_t i) {
         return *Ui().waveAnimations.at(i)->gameObject().GetComponent<Image>();
     }
