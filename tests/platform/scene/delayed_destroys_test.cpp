@@ -72,10 +72,11 @@ TEST_F(DelayedDestroyTest, APausedGameKeepsItsPendingDestroysWaiting) {
 TEST_F(DelayedDestroyTest, NoTimeAtAllIsAPlainEndOfFrameDestroy) {
     for (float seconds : {0.0f, -1.0f}) {
         GameObject* shot = Make("Shot");
+        const ObjectId id = shot->id();
         world.Destroy(shot, seconds);
         EXPECT_TRUE(shot->isDestroyPending());
         Frames(1);
-        EXPECT_FALSE(Alive(shot->id()));
+        EXPECT_FALSE(Alive(id));
     }
     EXPECT_EQ(Pending(), 0u);
 }
