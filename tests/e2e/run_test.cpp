@@ -15,6 +15,7 @@ namespace {
 
 using sky::test::RunResult;
 using sky::test::RunSkyhook;
+using sky::test::RunSkyhookWithEnvironment;
 
 std::filesystem::path TempDir(const std::string& name) {
     return sky::test::FreshTempDir(name);
@@ -42,6 +43,29 @@ TEST(Executable, BadCommandLinesExitWithTwoAndBadScriptsWithThree) {
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.output.find("in.jsonl: line 1: \"pointer\" must be"), std::string::npos)
         << run.output;
+}
+
+// Without a display, or with one that does not answer, a windowed run says so and stops
+// instead of running where nobody can see it.
+TEST(Executable, AWindowedRunWithoutAWorkingDisplayStopsWithOne) {
+    if (std::filesystem::exists("/tmp/.X11-unix/X93")) {
+        GTEST_SKIP() << "an X server listens on display :93 here";
+    }
+    const auto dir = TempDir("display");
+    const std::string arguments = "--frames 5 --data-dir " + dir.string();
+    const struct {
+        const char* environment;
+        const char* message;
+    } cases[] = {
+        {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "there is no display"},
+        {"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:93",
+         "the display does not answer (DISPLAY=:93)"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunSkyhookWithEnvironment(c.environment, arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.environment << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
 }
 
 TEST(Executable, ARecordedSessionReplaysTheSameTrace) {
@@ -82,6 +106,11 @@ TEST(Executable, TheSceneOptionOpensANamedSceneOrStops) {
     EXPECT_NE(run.output.find("\"scene\":\"game\""), std::string::npos) << run.output;
     run = RunSkyhook("--headless --frames 2 --scene nowhere --data-dir " + dir.string());
     EXPECT_EQ(run.exitCode, 3);
+    // The build order first, then the other scenes by name.
+    EXPECT_NE(run.output.find("scenes/nowhere.json: no such scene; the scenes are logo, game, "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(", pawns, showcase"), std::string::npos) << run.output;
 }
 
 }  // namespace
