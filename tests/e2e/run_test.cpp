@@ -31,6 +31,26 @@ TEST(Executable, AHeadlessRunTracesItsSceneAndEnds) {
     EXPECT_EQ(line["frame"], 0);
 }
 
+// The README's first headless example, run as it stands there, shows the game scene's first
+// level rather than the logo.
+TEST(Executable, TheReadmesHeadlessExampleOpensTheFirstLevel) {
+    std::ifstream readme(std::string(SKYHOOK_TEST_DATA) + "/../../README.md");
+    ASSERT_TRUE(readme) << "README.md not found";
+    const std::string marker = "- `skyhook --headless";
+    std::string line;
+    while (std::getline(readme, line) && line.rfind(marker, 0) != 0) {
+    }
+    ASSERT_EQ(line.rfind(marker, 0), 0u) << "no headless example in the README";
+    const std::size_t start = line.find("--headless");
+    const std::string arguments = line.substr(start, line.find('`', start) - start);
+    const auto dir = TempDir("readme");
+    const RunResult run = RunSkyhook(arguments + " --data-dir " + dir.string(), false);
+    ASSERT_EQ(run.exitCode, 0) << arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find("\"scene\":\"game\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"ev\":\"level_loaded\""), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\"scene\":\"logo\""), std::string::npos) << run.output;
+}
+
 TEST(Executable, BadCommandLinesExitWithTwoAndBadScriptsWithThree) {
     const auto dir = TempDir("bad");
     RunResult run = RunSkyhook("--frames nine");
