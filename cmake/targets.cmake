@@ -24,18 +24,21 @@ target_compile_definitions(skyhook_platform PUBLIC
   SKYHOOK_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" SKYHOOK_VERSION="${PROJECT_VERSION}")
 target_link_libraries(skyhook_platform PUBLIC glm::glm nlohmann_json::nlohmann_json
   PkgConfig::BULLET RecastNavigation::DetourCrowd RecastNavigation::Recast PkgConfig::STB)
+skyhook_precompile(skyhook_platform)
 
 file(GLOB SKYHOOK_RENDER_SOURCES CONFIGURE_DEPENDS ${SKYHOOK_SRC}/platform/render/*.cpp)
 if(SKYHOOK_RENDER_SOURCES)
   add_library(skyhook_render STATIC ${SKYHOOK_RENDER_SOURCES})
   skyhook_depends(skyhook_render skyhook_platform)
   target_link_libraries(skyhook_render PUBLIC SDL2::SDL2 PkgConfig::EPOXY imgui_backends)
+  skyhook_reuse_headers(skyhook_render skyhook_platform)
 endif()
 
 file(GLOB_RECURSE SKYHOOK_AI_SOURCES CONFIGURE_DEPENDS ${SKYHOOK_SRC}/ai/*.cpp)
 if(SKYHOOK_AI_SOURCES)
   add_library(skyhook_ai STATIC ${SKYHOOK_AI_SOURCES})
   skyhook_depends(skyhook_ai skyhook_platform)
+  skyhook_reuse_headers(skyhook_ai skyhook_platform)
 endif()
 
 set(SKYHOOK_GAME_SOURCES)
@@ -49,6 +52,7 @@ if(SKYHOOK_GAME_SOURCES)
   if(TARGET skyhook_ai)
     skyhook_depends(skyhook_game skyhook_ai)
   endif()
+  skyhook_reuse_headers(skyhook_game skyhook_platform)
 endif()
 
 # Every library of ours that exists, in dependency order (highest first).
@@ -64,6 +68,7 @@ list(FILTER SKYHOOK_APP_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 if(SKYHOOK_APP_SOURCES)
   add_library(skyhook_app STATIC ${SKYHOOK_APP_SOURCES})
   skyhook_depends(skyhook_app ${SKYHOOK_LIBS})
+  skyhook_reuse_headers(skyhook_app skyhook_platform)
   list(PREPEND SKYHOOK_LIBS skyhook_app)
 endif()
 

@@ -44,7 +44,9 @@ InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
     if (!line.is_object()) {
         throw DataError(file, place, "expected an object such as {\"frame\": 30, ...}");
     }
-    for (const auto& [key, value] : line.items()) {
+    for (const auto& item : line.items()) {
+        // A plain reference, not a structured binding: clang 14 cannot capture those.
+        const std::string& key = item.key();
         static const char* kKeys[] = {"frame", "pointer", "x", "y", "invoke", "arg", "args", "tap"};
         if (std::none_of(std::begin(kKeys), std::end(kKeys),
                          [&](const char* known) { return key == known; })) {

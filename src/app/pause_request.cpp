@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kType = "UIManager";
 constexpr const char* kOperation = "ChangeGamePauseState";
+constexpr const char* kQualifiedOperation = "UIManager.ChangeGamePauseState";
 
 }  // namespace
 
@@ -26,7 +27,7 @@ void RequestPause(World& world) {
         return;
     }
     try {
-        InvokeByName(world, std::string(kType) + "." + kOperation, {});
+        InvokeByName(world, kQualifiedOperation, {});
     } catch (const EngineError& error) {
         Log::Warning(std::string("pause: ") + error.what());
     }

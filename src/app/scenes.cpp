@@ -5,12 +5,25 @@
 #include "platform/scene/world.h"
 
 namespace sky::app {
+namespace {
+
+// "logo, game, pawns": every scene --scene can open.
+std::string SceneList(const World& world) {
+    std::string list;
+    for (const std::string& name : world.SceneNames()) {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    return list;
+}
+
+}  // namespace
 
 std::string RegisterScenes(World& world, const std::string& requestedScene, bool skipLogo) {
     Assets::Get().RegisterJsonScenes(world);
     if (!requestedScene.empty()) {
         if (!world.HasScene(requestedScene)) {
-            throw DataError("scenes/" + requestedScene + ".json", "", "no such scene");
+            throw DataError("scenes/" + requestedScene + ".json", "",
+                            "no such scene; the scenes are " + SceneList(world));
         }
         return requestedScene;
     }

@@ -120,7 +120,9 @@ int RunWindowed(const Options& options) {
     if (!HasDisplayOrChosenDriver()) {
         throw RenderError("cannot open a window: there is no display (DISPLAY is not set)");
     }
-    GlWindow window(WindowDef{});
+    WindowDef windowDef;
+    windowDef.onDisplay = true;
+    GlWindow window(windowDef);
     Renderer renderer;
     Inspector inspector(window.handle(), window.context());
     auto rumble = std::make_unique<RumbleHapticBackend>();

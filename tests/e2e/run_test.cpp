@@ -16,6 +16,7 @@ namespace {
 
 using sky::test::RunResult;
 using sky::test::RunSkyhook;
+using sky::test::RunSkyhookWithEnvironment;
 
 std::filesystem::path TempDir(const std::string& name) {
     return sky::test::FreshTempDir(name);
@@ -29,6 +30,26 @@ TEST(Executable, AHeadlessRunTracesItsSceneAndEnds) {
     const auto line = nlohmann::json::parse(run.output.substr(0, run.output.find('\n')));
     EXPECT_EQ(line["ev"], "scene_loaded");
     EXPECT_EQ(line["frame"], 0);
+}
+
+// The README's first headless example, run as it stands there, shows the game scene's first
+// level rather than the logo.
+TEST(Executable, TheReadmesHeadlessExampleOpensTheFirstLevel) {
+    std::ifstream readme(std::string(SKYHOOK_TEST_DATA) + "/../../README.md");
+    ASSERT_TRUE(readme) << "README.md not found";
+    const std::string marker = "- `skyhook --headless";
+    std::string line;
+    while (std::getline(readme, line) && line.rfind(marker, 0) != 0) {
+    }
+    ASSERT_EQ(line.rfind(marker, 0), 0u) << "no headless example in the README";
+    const std::size_t start = line.find("--headless");
+    const std::string arguments = line.substr(start, line.find('`', start) - start);
+    const auto dir = TempDir("readme");
+    const RunResult run = RunSkyhook(arguments + " --data-dir " + dir.string(), false);
+    ASSERT_EQ(run.exitCode, 0) << arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find("\"scene\":\"game\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"ev\":\"level_loaded\""), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\"scene\":\"logo\""), std::string::npos) << run.output;
 }
 
 TEST(Executable, BadCommandLinesExitWithTwoAndBadScriptsWithThree) {
@@ -114,6 +135,29 @@ TEST(Executable, NamesAndTextsThatAreNotUtf8ReachTheTraceAsValidText) {
     EXPECT_NE(run.output.find("levels/\xEF\xBF\xBD.json"), std::string::npos) << run.output;
 }
 
+// Without a display, or with one that does not answer, a windowed run says so and stops
+// instead of running where nobody can see it.
+TEST(Executable, AWindowedRunWithoutAWorkingDisplayStopsWithOne) {
+    if (std::filesystem::exists("/tmp/.X11-unix/X93")) {
+        GTEST_SKIP() << "an X server listens on display :93 here";
+    }
+    const auto dir = TempDir("display");
+    const std::string arguments = "--frames 5 --data-dir " + dir.string();
+    const struct {
+        const char* environment;
+        const char* message;
+    } cases[] = {
+        {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "there is no display"},
+        {"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:93",
+         "the display does not answer (DISPLAY=:93)"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunSkyhookWithEnvironment(c.environment, arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.environment << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
 TEST(Executable, ARecordedSessionReplaysTheSameTrace) {
     const auto dir = TempDir("record");
     std::ofstream(dir / "in.jsonl")
@@ -163,6 +207,11 @@ TEST(Executable, TheSceneOptionOpensANamedSceneOrStops) {
     EXPECT_NE(run.output.find("\"scene\":\"game\""), std::string::npos) << run.output;
     run = RunSkyhook("--headless --frames 2 --scene nowhere --data-dir " + dir.string());
     EXPECT_EQ(run.exitCode, 3);
+    // The build order first, then the other scenes by name.
+    EXPECT_NE(run.output.find("scenes/nowhere.json: no such scene; the scenes are logo, game, "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(", pawns, showcase"), std::string::npos) << run.output;
 }
 
 }  // namespace

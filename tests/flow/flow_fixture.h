@@ -23,6 +23,7 @@
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "services/object_pooler.h"
+#include "support/numbered_name.h"
 #include "ui/ui_manager.h"
 
 namespace sky::test {
@@ -77,7 +78,7 @@ protected:
     std::vector<TemplateRef> LevelTemplates(int count) {
         std::vector<TemplateRef> list;
         for (int i = 0; i < count; ++i) {
-            list.push_back(LevelTemplate("L" + std::to_string(i)));
+            list.push_back(LevelTemplate(NumberedName("L", i)));
         }
         return list;
     }

@@ -31,7 +31,7 @@ TEST_F(LevelLoaderTest, FiveTemplatesPlayInOrderThenAtRandomAvoidingThePlainOrde
         EXPECT_EQ(CurrentLevelName(), "L0");
         for (int expected = 1; expected <= 4; ++expected) {
             Next(*loader);
-            EXPECT_EQ(CurrentLevelName(), "L" + std::to_string(expected));
+            EXPECT_EQ(CurrentLevelName(), NumberedName("L", expected));
         }
         EXPECT_EQ(StoredLevel(), 4);
         Next(*loader);

@@ -8,9 +8,14 @@
 namespace sky::test {
 
 RunResult RunSkyhook(const std::string& arguments, bool withErrors) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " +
-                                std::string(SKYHOOK_EXE) + " " + arguments +
-                                (withErrors ? " 2>&1" : " 2>/dev/null");
+    return RunSkyhookWithEnvironment("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
+                                     arguments, withErrors);
+}
+
+RunResult RunSkyhookWithEnvironment(const std::string& environment, const std::string& arguments,
+                                    bool withErrors) {
+    const std::string command = "env " + environment + " " + std::string(SKYHOOK_EXE) + " " +
+                                arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
     RunResult result;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

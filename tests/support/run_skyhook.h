@@ -14,6 +14,11 @@ struct RunResult {
 // withErrors: standard error joins the output (off when the output is parsed as a trace).
 RunResult RunSkyhook(const std::string& arguments, bool withErrors = true);
 
+// The same with the given changes to the environment (env's "-u NAME" and "NAME=VALUE"
+// arguments) in place of the offscreen driver without a display.
+RunResult RunSkyhookWithEnvironment(const std::string& environment, const std::string& arguments,
+                                    bool withErrors = true);
+
 // An empty folder of its own for one test (under the temporary directory).
 std::filesystem::path FreshTempDir(const std::string& name);
 

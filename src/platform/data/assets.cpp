@@ -234,14 +234,19 @@ void Assets::RegisterJsonScenes(World& world) {
         order.push_back(std::move(name));
     }
     std::vector<std::string> names = order;
+    // The scenes outside the build order follow it in name order, whatever order the folder
+    // lists them in.
+    std::vector<std::string> others;
     std::error_code code;
     for (const auto& entry : std::filesystem::directory_iterator(root_ / "scenes", code)) {
         const std::string stem = entry.path().stem().string();
         if (entry.path().extension() == ".json" && entry.path().filename() != "order.json" &&
             std::find(names.begin(), names.end(), stem) == names.end()) {
-            names.push_back(stem);
+            others.push_back(stem);
         }
     }
+    std::sort(others.begin(), others.end());
+    names.insert(names.end(), others.begin(), others.end());
     for (const std::string& name : names) {
         world.RegisterScene(name, [this, name](World& target) { InstantiateScene(target, name); });
     }

@@ -248,7 +248,10 @@ struct VectorFieldTraits {
     static void Remap(V&, const RemapTable&) {}
     static void Read(const nlohmann::json& value, V& out, ReadContext& context) {
         if (!value.is_array() || value.size() != static_cast<std::size_t>(N)) {
-            context.Fail("expected a list of " + std::to_string(N) + " numbers");
+            // A literal per size: GCC 12 at -O3 misreads the joined string (-Warray-bounds).
+            context.Fail(N == 2 ? "expected a list of 2 numbers"
+                                : (N == 3 ? "expected a list of 3 numbers"
+                                          : "expected a list of 4 numbers"));
         }
         for (int i = 0; i < N; ++i) {
             context.Enter(std::to_string(i));

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <epoxy/gl.h>
 
@@ -32,12 +33,40 @@ void KeepGlDriverLoadedForLeakChecks() {
 #endif
 }
 
+// SDL's drivers that draw nowhere a player can see.
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr &&
+           (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+}
+
+bool DriverChosenByUser() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    return chosen != nullptr && *chosen != '\0';
+}
+
+// "DISPLAY=:93", or both variables when both are set.
+std::string DisplaysNamed() {
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            named += (named.empty() ? "" : ", ") + std::string(name) + "=" + value;
+        }
+    }
+    return named;
+}
+
 }  // namespace
 
 GlWindow::GlWindow(const WindowDef& def) {
     KeepGlDriverLoadedForLeakChecks();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw RenderError(std::string("cannot start SDL video: ") + SDL_GetError());
+    }
+    if (def.onDisplay && IsInvisibleDriver(SDL_GetCurrentVideoDriver()) && !DriverChosenByUser()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw RenderError("cannot open a window: the display does not answer (" + DisplaysNamed() +
+                          ")");
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                    (def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);

@@ -13,6 +13,10 @@ struct WindowDef {
     int height = 960;
     bool hidden = false;  // for offscreen rendering
     int msaaSamples = 4;  // asked for, dropped when the driver has none
+    // A window the player must see: when the display in DISPLAY or WAYLAND_DISPLAY does not
+    // answer, SDL falls back to an invisible driver; this refuses that unless SDL_VIDEODRIVER
+    // asks for it.
+    bool onDisplay = false;
 };
 
 class GlWindow {

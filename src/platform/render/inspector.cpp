@@ -28,6 +28,14 @@ void DrawFields(const Component& component, const TypeInfo& type) {
 
 }  // namespace
 
+std::string InspectorTitle(const Component& component) {
+    if (&component == &component.transform()) {
+        return "Transform";
+    }
+    const TypeInfo* type = component.type();
+    return type != nullptr ? type->name : "(unregistered component)";
+}
+
 Inspector::Inspector(SDL_Window* window, SDL_GLContext context) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -122,7 +130,7 @@ void Inspector::DrawSelection() {
     for (std::size_t i = 0; i < object->componentCount(); ++i) {
         const Component& component = object->component(i);
         const TypeInfo* type = component.type();
-        const std::string title = type != nullptr ? type->name : "(unregistered component)";
+        const std::string title = InspectorTitle(component);
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
             if (&component == &object->transform()) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/scene/object.h"
 
@@ -13,7 +14,13 @@ namespace sky {
 
 class World;
 class GameObject;
+class Component;
 class ImGuiRenderer;
+
+// The header the inspector shows for a component: its registered type's name, "Transform" for
+// an object's transform (which the data registry does not list: levels change it through
+// "transform", never as a component).
+std::string InspectorTitle(const Component& component);
 
 class Inspector {
 public:

@@ -490,6 +490,15 @@ bool World::HasScene(const std::string& name) const {
                        [&](const auto& entry) { return entry.first == name; });
 }
 
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    names.reserve(scenes_.size());
+    for (const auto& entry : scenes_) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
 const std::string& World::SceneAt(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
         throw OutOfRangeError("buildIndex");

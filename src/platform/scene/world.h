@@ -96,6 +96,8 @@ public:
     void LoadScene(int buildIndex);
     const std::string& activeSceneName() const { return activeScene_; }
     bool HasScene(const std::string& name) const;
+    // Every registered scene, in the order of registration.
+    std::vector<std::string> SceneNames() const;
     // The scenes in build order.
     int sceneCount() const { return static_cast<int>(buildOrder_.size()); }
     const std::string& SceneAt(int buildIndex) const;

@@ -59,7 +59,9 @@ Sprite Sprite::Load(const std::string& name) {
     if (auto it = library.find(plain); it != library.end()) {
         return Sprite(it->second.get());
     }
-    const std::string path = std::string(SKYHOOK_ASSETS_DIR) + "/sprites/" + plain + ".png";
+    // Appended, not joined with +: GCC 12 takes that chain for an out-of-bounds copy.
+    std::string path = SKYHOOK_ASSETS_DIR "/sprites/";
+    path.append(plain).append(".png");
     auto asset = std::make_unique<SpriteAsset>(SpriteAsset{plain, ReadPng(path)});
     const SpriteAsset* loaded = asset.get();
     library.emplace(plain, std::move(asset));

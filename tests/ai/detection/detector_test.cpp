@@ -6,6 +6,7 @@
 #include "ai/detection/range_detector.h"
 #include "ai/detection/trigger_detector.h"
 #include "platform/core/errors.h"
+#include "support/numbered_name.h"
 
 namespace sky::test {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(DetectorTest, AnObjectWithTwoCollidersInRangeIsListedOnce) {
 TEST_F(DetectorTest, OnlyTheLayersOfTheMaskAndTheBufferSizeAreSeen) {
     RangeDetector* detector = MakeRange();
     for (int i = 0; i < 25; ++i) {
-        MakeBall("B" + std::to_string(i), Vector3(0.1f * static_cast<float>(i), 0, 0));
+        MakeBall(NumberedName("B", i), Vector3(0.1f * static_cast<float>(i), 0, 0));
     }
     MakeBall("Other", Vector3(0, 1, 0), 2);
     Pass(*detector);

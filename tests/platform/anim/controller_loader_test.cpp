@@ -33,8 +33,6 @@ TEST_P(ControllerData, ABadValueIsADataErrorNamingTheFileAndThePlace) {
     }
 }
 
-constexpr const char* kKeys = R"("keys": [{"time": 0, "value": [0, 0, 0]}])";
-
 INSTANTIATE_TEST_SUITE_P(
     Documents, ControllerData,
     ::testing::Values(

@@ -1,4 +1,4 @@
-// The inspector draws over the frame only while it is shown.
+// The inspector draws over the frame only while it is shown, and names every component.
 #include "platform/render/inspector.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +56,14 @@ TEST(Inspector, DrawsItsWindowOverTheFrameOnlyWhileShown) {
         inspector.Toggle();
         EXPECT_GT(frame().Pixel(60, 60).g, 0.5f);
     }
+}
+
+TEST(Inspector, NamesTheTransformAndRegisteredComponents) {
+    World world;
+    GameObject* eye = world.CreateGameObject("Camera");
+    const Camera* camera = eye->AddComponent<Camera>();
+    EXPECT_EQ(InspectorTitle(eye->transform()), "Transform");
+    EXPECT_EQ(InspectorTitle(*camera), "Camera");
 }
 
 }  // namespace
