@@ -44,10 +44,11 @@ InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
     if (!line.is_object()) {
         throw DataError(file, place, "expected an object such as {\"frame\": 30, ...}");
     }
-    for (const auto& [key, value] : line.items()) {
+    for (const auto& item : line.items()) {
         static const char* kKeys[] = {"frame", "pointer", "x", "y", "invoke", "arg", "args", "tap"};
+        const std::string& key = item.key();
         if (std::none_of(std::begin(kKeys), std::end(kKeys),
-                         [&](const char* known) { return key == known; })) {
+                         [&key](const char* known) { return key == known; })) {
             throw DataError(file, place, "unknown key \"" + key + "\"");
         }
     }
