@@ -53,9 +53,13 @@ InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
         }
     }
     InputEvent event;
+    // A frame beyond a year of play is no frame a run reaches, and the frame loop counts one
+    // past the last event: the cap keeps that count within range.
     if (!line.contains("frame") || !line["frame"].is_number_integer() ||
-        line["frame"].get<long>() < 0) {
-        throw DataError(file, place, "\"frame\" must be a whole number, 0 or more");
+        line["frame"].get<long long>() < 0 || line["frame"].get<long long>() > kMaxScriptFrame) {
+        throw DataError(
+            file, place,
+            "\"frame\" must be a whole number from 0 to " + std::to_string(kMaxScriptFrame));
     }
     event.frame = line["frame"].get<long>();
     if (line.contains("pointer")) {
