@@ -51,6 +51,7 @@ int RunFixed(const Options& options) {
             input.script->Apply(frame, world);
         }
         world.Step(frameTime);
+        AfterFrame(options, frame, world);
         if (screenshot && frame == *options.screenshotFrame) {
             std::string error;
             if (!WritePng(options.screenshotFile, offscreen->Capture(world), error)) {

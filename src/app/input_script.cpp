@@ -45,18 +45,22 @@ InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
         throw DataError(file, place, "expected an object such as {\"frame\": 30, ...}");
     }
     for (const auto& item : line.items()) {
+        static const char* kKeys[] = {"frame", "pointer", "x", "y", "invoke", "arg", "args", "tap"};
         // A plain reference, not a structured binding: clang 14 cannot capture those.
         const std::string& key = item.key();
-        static const char* kKeys[] = {"frame", "pointer", "x", "y", "invoke", "arg", "args", "tap"};
         if (std::none_of(std::begin(kKeys), std::end(kKeys),
-                         [&](const char* known) { return key == known; })) {
+                         [&key](const char* known) { return key == known; })) {
             throw DataError(file, place, "unknown key \"" + key + "\"");
         }
     }
     InputEvent event;
+    // A frame beyond a year of play is no frame a run reaches, and the frame loop counts one
+    // past the last event: the cap keeps that count within range.
     if (!line.contains("frame") || !line["frame"].is_number_integer() ||
-        line["frame"].get<long>() < 0) {
-        throw DataError(file, place, "\"frame\" must be a whole number, 0 or more");
+        line["frame"].get<long long>() < 0 || line["frame"].get<long long>() > kMaxScriptFrame) {
+        throw DataError(
+            file, place,
+            "\"frame\" must be a whole number from 0 to " + std::to_string(kMaxScriptFrame));
     }
     event.frame = line["frame"].get<long>();
     if (line.contains("pointer")) {

@@ -33,6 +33,9 @@ struct OpInfo;
 
 namespace sky::app {
 
+// The last frame an event may name (some 414 days at 60 frames a second).
+inline constexpr long kMaxScriptFrame = 2147483647;
+
 struct InputEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, Invoke, Tap };
     long frame = 0;

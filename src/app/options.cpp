@@ -29,6 +29,7 @@ const OptionSpec kSpecs[] = {
     {"--input", "FILE", "replay an input script (JSON lines of pointer and invoke events)"},
     {"--record", "FILE", "record this session's input as an input script"},
     {"--trace", "FILE", "write game events as JSON lines ('-' for standard output)"},
+    {"--checksum-every", "N", "add a checksum of the world state to the trace every N frames"},
     {"--scene", "NAME", "open assets/scenes/NAME.json instead of the boot scenes"},
     {"--levels", "DIR", "play the level files of DIR (*.json, in name order)"},
     {"--skip-logo", nullptr, "start in the game scene"},
@@ -111,6 +112,12 @@ std::string Apply(Options& options, const std::string& name, const std::string& 
         options.recordFile = value;
     } else if (name == "--trace") {
         options.traceFile = value;
+    } else if (name == "--checksum-every") {
+        if (!ParseWhole(value, whole) || whole < 1) {
+            return "--checksum-every needs a whole number of frames, 1 or more (got '" + value +
+                   "')";
+        }
+        options.checksumEvery = whole;
     } else if (name == "--scene") {
         // A scene is a name, not a path: it must not reach outside assets/scenes.
         if (value.empty() || value.find_first_of("/\\") != std::string::npos || value[0] == '.') {

@@ -21,6 +21,7 @@ struct Options {
     std::string levelsDir;
     std::string screenshotFile;
     std::optional<long> screenshotFrame;  // --at-frame
+    std::optional<long> checksumEvery;    // frames between checksum events
     bool skipLogo = false;
     bool resetProgress = false;
     bool help = false;

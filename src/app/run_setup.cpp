@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "app/state_checksum.h"
 
 namespace sky::app {
 
@@ -35,6 +36,12 @@ int FinishInput(RunInput& input) {
                     input.script->sourceName() + ":" +
                     std::to_string(input.script->firstFailedLine()) + ")",
                 kExitInputFailed);
+}
+
+void AfterFrame(const Options& options, long frame, const World& world) {
+    if (options.checksumEvery && (frame + 1) % *options.checksumEvery == 0) {
+        TraceStateChecksum(world);
+    }
 }
 
 std::optional<long> FrameLimit(const Options& options, float frameTime,

@@ -6,6 +6,10 @@
 #include "app/input_script.h"
 #include "app/options.h"
 
+namespace sky {
+class World;
+}
+
 namespace sky::app {
 
 struct RunInput {
@@ -21,6 +25,10 @@ std::string PrepareInput(const Options& options, RunInput& input);
 // Closes the recording and gives the run's exit code: done, or (with a line on standard error)
 // kExitInputFailed when some events of the script could not be applied.
 int FinishInput(RunInput& input);
+
+// After frame `frame` (from 0) has been stepped: with --checksum-every N, every Nth frame adds
+// the `checksum` event, which the trace shows at the frame that comes next (N, 2N, ...).
+void AfterFrame(const Options& options, long frame, const World& world);
 
 // How many frames a run with a fixed frame time lasts, or none for an open-ended one.
 std::optional<long> FrameLimit(const Options& options, float frameTime,

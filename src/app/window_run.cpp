@@ -149,6 +149,7 @@ int RunWindowed(const Options& options) {
                 input.script->Apply(run.frame, world);
             }
             world.Step(frameSeconds);
+            AfterFrame(options, run.frame, world);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             renderer.Render(world, Screen::width(), Screen::height());
             inspector.Draw(world, frameSeconds);

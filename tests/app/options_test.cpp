@@ -8,7 +8,7 @@ namespace {
 TEST(CommandLine, GoodOptionsAreRead) {
     const ParsedOptions parsed =
         ParseOptions({"--headless", "--frames", "120", "--seed=7", "--fixed-dt", "0.02", "--trace",
-                      "-", "--skip-logo", "--data-dir", "/tmp/x"});
+                      "-", "--skip-logo", "--data-dir", "/tmp/x", "--checksum-every", "30"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 120);
@@ -17,6 +17,7 @@ TEST(CommandLine, GoodOptionsAreRead) {
     EXPECT_EQ(parsed.options.traceFile, "-");
     EXPECT_TRUE(parsed.options.skipLogo);
     EXPECT_EQ(parsed.options.dataDir, "/tmp/x");
+    EXPECT_EQ(parsed.options.checksumEvery, 30);
 }
 
 TEST(CommandLine, BadOptionsSayWhatIsWrong) {
@@ -29,6 +30,8 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--headless", "--frames", "1", "--fixed-dt", "0"}, "--fixed-dt needs a frame time"},
         {{"--headless", "--frames", "1", "--seed", "99999999999"}, "--seed needs a whole number"},
         {{"--headless"}, "--headless needs --frames, --seconds or --input"},
+        {{"--headless", "--frames", "1", "--checksum-every", "0"},
+         "--checksum-every needs a whole number of frames, 1 or more"},
         {{"--skip-logo=yes"}, "--skip-logo takes no value"},
         {{"--scene", "../../etc/passwd"}, "--scene needs a scene name"},
     };
@@ -41,9 +44,9 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
-    for (const char* option :
-         {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--input",
-          "--record", "--trace", "--skip-logo", "--reset-progress", "--help", "--version"}) {
+    for (const char* option : {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed",
+                               "--data-dir", "--input", "--record", "--trace", "--checksum-every",
+                               "--skip-logo", "--reset-progress", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

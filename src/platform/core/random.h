@@ -30,6 +30,10 @@ public:
     // Uniform over all rotations.
     [[nodiscard]] Quaternion rotation();
 
+    // The whole state of the stream (for checksums of a run: two streams with the same state
+    // give the same numbers from here on).
+    [[nodiscard]] uint64_t state() const { return state_; }
+
 private:
     // Uniform in [-1, 1) on a grid of 2^-23.
     float NextSigned();

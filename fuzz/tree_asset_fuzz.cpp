@@ -1,0 +1,31 @@
+// libFuzzer target over behavior tree assets: any bytes must either build a tree or be refused
+// with a DataError; nothing else may escape. A tree that builds is cloned the way every runner
+// clones it, and the copy must hold the same nodes in the same order.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "ai/tree/node_kind.h"
+#include "ai/tree/tree_assets.h"
+#include "platform/core/errors.h"
+#include "platform/data/json_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        const auto tree = sky::TreeAssets::Parse(sky::ParseJson(text, "fuzz.json"), "fuzz.json");
+        const auto copy = tree->Clone();
+        if (copy->nodes.size() != tree->nodes.size()) {
+            std::abort();
+        }
+        for (std::size_t i = 0; i < copy->nodes.size(); ++i) {
+            if (&copy->nodes[i]->kind() != &tree->nodes[i]->kind() ||
+                copy->nodes[i]->nodeName != tree->nodes[i]->nodeName) {
+                std::abort();
+            }
+        }
+    } catch (const sky::DataError&) {
+    }
+    return 0;
+}
