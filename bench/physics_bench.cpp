@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "platform/data/inspector_event.h"
+#include "platform/data/type_registry.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -305,6 +307,39 @@ void BM_PhysicsOverlap(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsOverlap);
+
+// An aim volume's stay report wired in data to an operation that takes the collider: one
+// report through 100 bindings, as a busy level's volumes deliver them every step.
+class StayReceiver final : public Behaviour {
+public:
+    void OnAimStayTrigger(Collider& other) { seen += other.isTrigger ? 2 : 1; }
+    long seen = 0;
+};
+const auto kStayReceiver = DeclareType<StayReceiver, Behaviour>("BenchStayReceiver")
+                               .Op("OnAimStayTrigger", &StayReceiver::OnAimStayTrigger);
+
+void BM_PhysicsStayBindings(benchmark::State& state) {
+    World world;
+    auto* receiver = world.CreateGameObject("Player")->AddComponent<StayReceiver>();
+    auto* other = world.CreateGameObject("Hostage")->AddComponent<SphereCollider>();
+    InspectorEvent<Collider&> onTriggerStay;
+    const TypeInfo* type = TypeOf<StayReceiver>();
+    for (int i = 0; i < 100; ++i) {
+        EventBinding binding;
+        binding.target = receiver;
+        binding.type = type;
+        binding.op = type->FindOp("OnAimStayTrigger");
+        onTriggerStay.bindings().push_back(binding);
+    }
+    onTriggerStay.Invoke(*other);
+    AllocationScope scope;
+    for (auto _ : state) {
+        onTriggerStay.Invoke(*other);
+    }
+    scope.Report(state);
+    benchmark::DoNotOptimize(receiver->seen);
+}
+BENCHMARK(BM_PhysicsStayBindings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sky::bench

@@ -63,6 +63,11 @@ public:
     void Destroy(Component* component);
     void DestroyImmediate(GameObject* object);
     void DestroyImmediate(Component* component);
+    // Destroy once seconds of game time have passed, at the end of the frame that reaches
+    // them; 0 or less acts as Destroy. Nothing for an object already destroyed or on its way
+    // out. Kept by DelayedDestroys (delayed_destroys.h), which defines these.
+    void Destroy(GameObject* object, float seconds);
+    void Destroy(Component* component, float seconds);
 
     std::size_t rootCount() const { return roots_.size(); }
     GameObject& root(std::size_t index) const { return *roots_[index]; }

@@ -4,7 +4,6 @@
 
 #include "ai/ai_test_world.h"
 #include "ai/detection/range_detector.h"
-#include "ai/pawn/destroy_later.h"
 #include "ai/pawn/example_behavior_attack_node.h"
 #include "ai/pawn/pawn_blackboard.h"
 #include "ai/tree/behavior_root_node.h"
@@ -88,6 +87,16 @@ TEST_F(PawnControllerTest, ATargetDestroyedByOthersIsReplacedByTheNextDetection)
     Pass();
     world.DestroyImmediate(a);
     GameObject* b = MakeBall("B", Vector3(2, 0, 0));
+    Pass();
+    EXPECT_EQ(TargetKey(), &b->transform());
+    EXPECT_TRUE(SeesKey());
+}
+
+TEST_F(PawnControllerTest, ADestroyedTargetHandsOverToTheNextListedObjectWhenItsLossIsReported) {
+    GameObject* a = MakeBall("A", Vector3(1, 0, 0));
+    GameObject* b = MakeBall("B", Vector3(2, 0, 0));
+    Pass();
+    world.DestroyImmediate(a);
     Pass();
     EXPECT_EQ(TargetKey(), &b->transform());
     EXPECT_TRUE(SeesKey());
