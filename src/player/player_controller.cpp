@@ -14,6 +14,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -57,6 +58,9 @@ struct PlayerControllerDeclaration {
             .Field("bulletPrefab", &P::bulletPrefab)
             .Field("bombPrefab", &P::bombPrefab)
             .Field("bombLayerMask", &P::bombLayerMask)
+            .Op("OnAimStayTrigger", &P::OnAimStayTrigger)
+            .Op("OnAimExitTrigger", &P::OnAimExitTrigger)
+            .Op("OnRopeCollision", &P::OnRopeCollision)
             .Op("GainSpecialPower", &P::GainSpecialPower)
             .Op("OnUseShield", &P::OnUseShield)
             .Op("OnUseBomb", &P::OnUseBomb);
@@ -88,18 +92,20 @@ void PlayerController::Start() {
         }
     }
     if (Detector* detector = fireDetector.Get()) {
-        detector->onDetected.Add(Callback<GameObject*>::Of<&PlayerController::OnDetected>(this));
+        detector->onDetected.Add(
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnDetected>(this));
         detector->onLostDetection.Add(
-            Callback<GameObject*>::Of<&PlayerController::OnLostDetection>(this));
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnLostDetection>(this));
         subscribedDetector_ = detector;
     }
 }
 
 void PlayerController::OnDestroy() {
     if (Detector* detector = subscribedDetector_.Get()) {
-        detector->onDetected.Remove(Callback<GameObject*>::Of<&PlayerController::OnDetected>(this));
+        detector->onDetected.Remove(
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnDetected>(this));
         detector->onLostDetection.Remove(
-            Callback<GameObject*>::Of<&PlayerController::OnLostDetection>(this));
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnLostDetection>(this));
     }
 }
 
@@ -120,19 +126,18 @@ void PlayerController::ContinueGame() {
     movement->SetEnabled(true);
 }
 
-void PlayerController::OnDetected(GameObject* obj) {
-    if (isSeeEnemy || obj == nullptr) {
+void PlayerController::OnDetected(Ref<GameObject> obj) {
+    if (isSeeEnemy || obj.IsEmpty()) {
         return;
     }
     currentTarget = &obj->transform();
+    targetObject_ = obj;
     isSeeEnemy = true;
 }
 
-void PlayerController::OnLostDetection(GameObject* obj) {
-    // A destroyed target reads as lost too: its handle no longer names a live object.
-    const bool wasTarget =
-        obj != nullptr ? currentTarget == &obj->transform() : isSeeEnemy && currentTarget.IsEmpty();
-    if (!wasTarget) {
+void PlayerController::OnLostDetection(Ref<GameObject> obj) {
+    // Compared by identity: a destroyed target is still told apart from the others.
+    if (!isSeeEnemy || obj.id() != targetObject_.id()) {
         return;
     }
     Detector& detector = *fireDetector;
@@ -142,6 +147,7 @@ void PlayerController::OnLostDetection(GameObject* obj) {
     }
     if (next != nullptr) {
         currentTarget = &next->transform();
+        targetObject_ = next;
     } else {
         isSeeEnemy = false;
     }

@@ -129,8 +129,8 @@ private:
     void Fire();
     void ChangeCameraRotation();
     void ChangeMovePosition();
-    void OnDetected(GameObject* obj);
-    void OnLostDetection(GameObject* obj);
+    void OnDetected(Ref<GameObject> obj);
+    void OnLostDetection(Ref<GameObject> obj);
     void StartAimCount(const Collider& other);
     void ShrinkAimCounter(bool keep);
     void ShowAimCount();
@@ -142,6 +142,8 @@ private:
 
     // The fire detector the events were added to, so they can be removed again.
     Ref<Detector> subscribedDetector_;
+    // The targeted enemy's object, compared by identity with what the detector loses.
+    Ref<GameObject> targetObject_;
 };
 
 }  // namespace sky

@@ -18,7 +18,6 @@
 #include "platform/ui/image.h"
 #include "player/player_controller.h"
 #include "ui/ui_manager.h"
-#define SKY_TEMP_NO_BANNER
 
 namespace sky {
 namespace {
@@ -40,9 +39,7 @@ void Play(const Ref<ParticleSystem>& particles) {
 
 void ShowBanner(const char* text, const Color& color) {
     if (UIManager* ui = UIManager::Instance.Get()) {
-        (void)ui;
-        (void)text;
-        (void)color;
+        ui->ShowInGameInfo(text, color);
     }
 }
 
