@@ -104,10 +104,12 @@ public:
     // Systems, created on first use and kept for the life of the world.
     template <class S>
     S& System();
+    // The system if the world has made it already, else null (for readers of a const world).
+    template <class S>
+    const S* FindSystem() const;
     void AddSystem(std::unique_ptr<WorldSystem> system);
 
-    // Reports an exception caught around a hook: logged, traced as "error", and the frame
-    // goes on.
+    // Reports an error caught around a hook (see ReportCallbackError in guarded_call.h).
     static void ReportHookError(const Component* component, const char* hook, const char* what);
 
 private:
@@ -237,6 +239,18 @@ S& World::System() {
     S& reference = *created;
     AddSystem(std::move(created));
     return reference;
+}
+
+template <class S>
+const S* World::FindSystem() const {
+    for (const auto* list : {&systems_, &pendingSystems_}) {
+        for (const auto& system : *list) {
+            if (const auto* typed = dynamic_cast<const S*>(system.get())) {
+                return typed;
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace sky
