@@ -140,17 +140,30 @@ void PlayerController::OnLostDetection(Ref<GameObject> obj) {
     if (!isSeeEnemy || obj.id() != targetObject_.id()) {
         return;
     }
-    Detector& detector = *fireDetector;
-    GameObject* next = nullptr;
-    if (detector.DetectedGameObjectLength() > 0) {
-        next = detector.GetRandomDetectedObject();
-    }
+    GameObject* next = NextTarget(*fireDetector);
     if (next != nullptr) {
         currentTarget = &next->transform();
         targetObject_ = next;
     } else {
         isSeeEnemy = false;
     }
+}
+
+GameObject* PlayerController::NextTarget(const Detector& detector) {
+    if (detector.DetectedGameObjectLength() == 0) {
+        return nullptr;
+    }
+    if (GameObject* drawn = detector.GetRandomDetectedObject()) {
+        return drawn;
+    }
+    // A destroyed entry stays listed until the next pass and its later loss is not the
+    // target's: the vehicle takes a live one now rather than ignore it until it leaves.
+    for (const Ref<GameObject>& entry : detector.detectedObjects) {
+        if (GameObject* live = entry.Get()) {
+            return live;
+        }
+    }
+    return nullptr;
 }
 
 void PlayerController::Fire() {

@@ -131,6 +131,8 @@ private:
     void ChangeMovePosition();
     void OnDetected(Ref<GameObject> obj);
     void OnLostDetection(Ref<GameObject> obj);
+    // A random entry of the detector's list, or a live one when that entry was destroyed.
+    static GameObject* NextTarget(const Detector& detector);
     void StartAimCount(const Collider& other);
     void ShrinkAimCounter(bool keep);
     void ShowAimCount();

@@ -28,6 +28,7 @@ constexpr float kBombRadius = 6.0f;
 constexpr float kBombDamage = 100.0f;
 constexpr float kBlastSpeed = 12.0f;
 constexpr float kMinDirectionLength = 0.00001f;
+constexpr float kBombLinger = 1.0f;  // seconds a bomb may outlive its fuse
 const Color kPowerBanner{0.0f, 1.0f, 1.0f, 1.0f};
 const Color kShieldBanner{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
@@ -125,12 +126,17 @@ void PlayerController::OnUseBomb() {
 Routine PlayerController::BombDelay() {
     GameObject* copy = world()->Instantiate(*bombPrefab, firePoint->position(),
                                             mathf::Euler(Vector3(0.0f, 0.0f, -90.0f)));
+    // The bomb is a scene root, not part of the level: should the level be replaced during the
+    // fuse (this routine then stops with the vehicle) it still goes, a little after it would
+    // have gone off.
+    world()->Destroy(copy, bombDelay.seconds() + kBombLinger);
     Ref<Transform> bomb = &copy->transform();
     co_await bombDelay;
     if (bomb.IsEmpty()) {
-        co_return;  // the bomb went with its level
+        co_return;
     }
     bomb->gameObject().SetActive(false);
+    world()->Destroy(&bomb->gameObject());
     const Vector3 center = bomb->position();
     world()->Instantiate(*explodeParticle, center, kQuaternionIdentity);
     const int found =
@@ -184,8 +190,11 @@ void PlayerController::ShowHealth() {
 void PlayerController::Death() {
     isDeath = true;
     world()->Instantiate(*explodeParticle, helicopter->position(), kQuaternionIdentity);
+    // The broken model stays where the body was, under the level's root rather than the
+    // world's, so that it goes with the level it broke in.
     if (GameObject* fractured = helicopterFractured.Get()) {
-        fractured->transform().SetParent(nullptr, true);
+        Transform& levelRoot = transform().root();
+        fractured->transform().SetParent(&levelRoot, true);
         fractured->SetActive(true);
     }
     Show(healthBg, false);

@@ -1,18 +1,25 @@
 #pragma once
-// A vehicle built from code over a flat ground: the controller (a variant that records what it
-// collects), its flight, the aim marker, the camera rig with its follower, the gun with its
-// muzzle, a fire detector driven by hand, the aim counter and the health bar. The game is in
-// play unless a test says otherwise.
+// A vehicle built from code over a flat ground whose top is at height 0: the controller (a
+// variant that records what it collects), its flight, the aim marker, the camera rig with its
+// follower, the gun with its muzzle, a fire detector driven by hand, the aim counter, the
+// health bar, smoke, shield, broken model, effects and bomb, the shipped level UI for the
+// banners and buttons, and an input handler that runs before the vehicle. The game is in play
+// unless a test says otherwise.
 #include <string>
 #include <vector>
 
 #include "../combat/combat_fixture.h"
 #include "ai/detection/detector.h"
+#include "combat/bomb_controller.h"
 #include "flow/game_manager.h"
 #include "platform/graphics/camera.h"
+#include "platform/haptics/haptics.h"
+#include "platform/haptics/recording_haptic_backend.h"
+#include "platform/input/pointer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "player/input_handler.h"
 #include "player/object_follower.h"
 #include "player/player_controller.h"
 
@@ -30,10 +37,16 @@ public:
             }
         }
     }
+    // For entries whose object was destroyed.
+    void LoseAt(std::size_t index) { RemoveAt(index); }
 };
 
 class RecordingVehicle final : public PlayerController {
 public:
+    using PlayerController::gunParticle;
+    using PlayerController::healthParticle;
+    using PlayerController::shieldParticle;
+
     void OnCollectHostage(Transform& hostage) override {
         collected.push_back("hostage " + hostage.gameObject().name());
     }
@@ -49,31 +62,58 @@ public:
 
 class VehicleTest : public CombatTest {
 protected:
+    static constexpr float kShieldSize = 3.0f;
+
     void SetUp() override {
         CombatTest::SetUp();
-        ground = MakeWall("Ground", Vector3(0.0f, -0.5f, 0.0f), false);
+        Pointer::Reset();
+        world.CreateGameObject("Input")->AddComponent<InputHandler>();
+        ground = MakeWall("Ground", Vector3(0.0f, -1.0f, 0.0f), false);
         ground->transform().SetLocalScale(Vector3(100.0f, 1.0f, 100.0f));
+        ui = world.Instantiate(Assets::Get().LoadTemplate("templates/ui/level_ui.json"));
         BuildVehicle();
         GameManager::gameState = GameState::InGame;
     }
+    void TearDown() override {
+        Pointer::Reset();
+        CombatTest::TearDown();
+    }
 
     void BuildVehicle() {
-        GameObject* root = world.CreateGameObject("Vehicle");
+        root = world.CreateGameObject("Vehicle");
         root->SetActive(false);
         player = root->AddComponent<RecordingVehicle>();
         movement = root->AddComponent<PlayerMovement>();
         player->movement = movement;
 
-        GameObject* model = Child(root, "Body");
-        movement->graphics = &model->transform();
-        player->helicopter = &model->transform();
-        gun = Child(model, "Gun");
+        body = Child(root, "Body");
+        movement->graphics = &body->transform();
+        player->helicopter = &body->transform();
+        gun = Child(body, "Gun");
+        gun->SetActive(false);
         player->gunObject = &gun->transform();
         GameObject* muzzle = Child(gun, "Muzzle");
         muzzle->transform().SetLocalPosition(Vector3(0.0f, -1.0f, 0.0f));
         player->firePoint = &muzzle->transform();
         detector = root->AddComponent<ManualDetector>();
         player->fireDetector = detector;
+
+        fractured = Child(body, "Broken");
+        fractured->SetActive(false);
+        smoke = Child(body, "Smoke");
+        smoke->SetActive(false);
+        player->smokeParticle = smoke;
+        player->helicopterFractured = fractured;
+        shield = Child(body, "Shield");
+        shield->transform().SetLocalScale(Vector3(kShieldSize));
+        shield->SetActive(false);
+        player->shieldObject = shield;
+        player->gunParticle = Particles(body, "GunSparkle");
+        player->healthParticle = Particles(body, "HealthSparkle");
+        player->shieldParticle = Particles(body, "ShieldSparkle");
+        player->explodeParticle = EffectTemplate("Explosion");
+        player->bombPrefab = BombTemplate();
+        player->bombLayerMask.value = ~0u;
 
         marker = world.CreateGameObject("Marker");
         player->moveTarget = &marker->transform();
@@ -88,11 +128,17 @@ protected:
         player->aimLayer.value = ~0u;
 
         GameObject* counter = world.CreateGameObject("AimCounter");
-        player->aimCounter = counter->AddComponent<RectTransform>();
+        aimCounter = counter->AddComponent<RectTransform>();
+        aimCounter->transform().SetLocalScale(kVectorZero);
+        player->aimCounter = aimCounter;
         counterText = Child(counter, "Seconds")->AddComponent<Text>();
         player->aimCounterText = counterText;
         counterFill = Child(counter, "Fill")->AddComponent<Image>();
         player->aimCounterProgress = counterFill;
+        healthBg = world.CreateGameObject("HealthBg");
+        player->healthBg = healthBg;
+        healthBar = Child(healthBg, "Bar")->AddComponent<Image>();
+        player->healthProgress = healthBar;
 
         player->bulletPrefab = BulletTemplate();
         root->SetActive(true);
@@ -104,10 +150,21 @@ protected:
         child->transform().SetParent(&parent->transform(), false);
         return child;
     }
+    ParticleSystem* Particles(GameObject* parent, const std::string& name) {
+        auto* particles = Child(parent, name)->AddComponent<ParticleSystem>();
+        particles->playOnAwake = false;
+        return particles;
+    }
     TemplateRef BulletTemplate() {
         auto root = GameObject::CreateTemplate("PlayerBullet");
         root->AddComponent<BulletController>()->destroyWhenSpent = true;
         return Keep("PlayerBullet", std::move(root));
+    }
+    // A bomb that stays where it is dropped, so that the blast's centre is known.
+    TemplateRef BombTemplate() {
+        auto root = GameObject::CreateTemplate("Bomb");
+        root->AddComponent<BombController>();
+        return Keep("Bomb", std::move(root));
     }
     // An enemy standing at position.
     GameObject* Enemy(const std::string& name, const Vector3& position) {
@@ -115,29 +172,72 @@ protected:
         enemy->transform().SetPosition(position);
         return enemy;
     }
+    // A trigger sphere with the tag, standing at position: a hostage or a chest to aim at.
+    Collider* Collectable(const std::string& name, const std::string& tag,
+                          const Vector3& position = kVectorZero) {
+        GameObject* object = world.CreateGameObject(name);
+        object->SetTag(tag);
+        object->transform().SetPosition(position);
+        auto* sphere = object->AddComponent<SphereCollider>();
+        sphere->isTrigger = true;
+        return sphere;
+    }
+    // Every live root object of that name, in creation order.
+    std::vector<GameObject*> Roots(const std::string& name) const {
+        std::vector<GameObject*> found;
+        for (std::size_t i = 0; i < world.rootCount(); ++i) {
+            GameObject& object = world.root(i);
+            if (object.name() == name && !object.isDestroyPending()) {
+                found.push_back(&object);
+            }
+        }
+        return found;
+    }
     // Every live bullet of the player, in creation order.
     std::vector<BulletController*> Bullets() const {
         std::vector<BulletController*> found;
-        for (GameObject* root : world.RootObjects()) {
-            if (auto* bullet = root->GetComponent<BulletController>()) {
-                if (!root->isDestroyPending()) {
-                    found.push_back(bullet);
-                }
+        for (GameObject* object : Roots("PlayerBullet")) {
+            found.push_back(object->GetComponent<BulletController>());
+        }
+        return found;
+    }
+    static std::size_t HapticsOf(HapticStyle style) {
+        std::size_t count = 0;
+        for (HapticStyle played : Haptics::Recording()->Played()) {
+            count += played == style ? 1 : 0;
+        }
+        return count;
+    }
+    // The trace events of that name, from the test's start.
+    std::vector<nlohmann::json> Events(const std::string& name) const {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& line : trace) {
+            if (line["ev"] == name) {
+                found.push_back(line);
             }
         }
         return found;
     }
 
     GameObject* ground = nullptr;
+    GameObject* ui = nullptr;
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
     RecordingVehicle* player = nullptr;
     PlayerMovement* movement = nullptr;
     ManualDetector* detector = nullptr;
     GameObject* gun = nullptr;
+    GameObject* fractured = nullptr;
+    GameObject* smoke = nullptr;
+    GameObject* shield = nullptr;
     GameObject* marker = nullptr;
     ObjectFollower* follower = nullptr;
     Camera* camera = nullptr;
+    RectTransform* aimCounter = nullptr;
     Text* counterText = nullptr;
     Image* counterFill = nullptr;
+    GameObject* healthBg = nullptr;
+    Image* healthBar = nullptr;
 };
 
 }  // namespace sky::test
