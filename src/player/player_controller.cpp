@@ -63,7 +63,8 @@ struct PlayerControllerDeclaration {
             .Op("OnRopeCollision", &P::OnRopeCollision)
             .Op("GainSpecialPower", &P::GainSpecialPower)
             .Op("OnUseShield", &P::OnUseShield)
-            .Op("OnUseBomb", &P::OnUseBomb);
+            .Op("OnUseBomb", &P::OnUseBomb)
+            .Op("ApplyDamage", &P::ApplyDamage);
         return true;
     }
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/mathf.h"
 #include "platform/core/time.h"
+#include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
@@ -41,7 +42,12 @@ void PlayerMovement::Move(const Vector3& targetPosition) {
         Transform& self = *myTransform;
         self.SetPosition(self.position() + self.forward() * (currentSpeed * Time::deltaTime()));
     }
+    const bool wasMoving = isMove;
     isMove = currentSpeed > kMovingSpeed;
+    if (isMove != wasMoving && Trace::On()) {
+        const Vector3 at = myTransform->position();
+        Trace::Emit("flight", {{"moving", isMove}, {"position", {at.x, at.y, at.z}}});
+    }
     if (!isMove) {
         MakeIdleAnimation();
     }

@@ -10,6 +10,7 @@
 //   - idle (speed at most 0.4), the model wobbles instead: pitch and roll swing together
 //     between -10 and +10 degrees, once every 20 s.
 // The component's enabled flag is set when play begins; the flight runs only through Move.
+// Each start and stop of the flight is traced ("flight", with the vehicle's position).
 #include "platform/core/types.h"
 #include "platform/scene/component.h"
 
