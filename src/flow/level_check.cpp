@@ -3,6 +3,7 @@
 #include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
 #include "platform/data/type_registry.h"
+#include "player/player_controller.h"
 #include "ui/ui_manager.h"
 
 namespace sky {
@@ -14,17 +15,23 @@ struct NeededComponent {
     const char* purpose;
 };
 
-// The paths (below the level's root) of the objects active within the level that carry a
-// component of type. Inactive objects are skipped: their components never wake in the copy.
+// A component of the level and the path of its object below the level's root.
+struct Found {
+    const Component* component;
+    std::string path;
+};
+
+// The components of type on objects active within the level. Inactive objects are skipped:
+// their components never wake in the copy.
 void CollectActive(const GameObject& object, const TypeInfo& type, const std::string& path,
-                   std::vector<std::string>& found) {
+                   std::vector<Found>& found) {
     if (!object.activeSelf()) {
         return;
     }
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         const TypeInfo* own = object.component(i).type();
         if (own != nullptr && own->IsA(type)) {
-            found.push_back(path.empty() ? "the level's root" : path);
+            found.push_back({&object.component(i), path.empty() ? "the level's root" : path});
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) {
@@ -33,31 +40,71 @@ void CollectActive(const GameObject& object, const TypeInfo& type, const std::st
     }
 }
 
-std::string Joined(const std::vector<std::string>& paths) {
+std::string Joined(const std::vector<Found>& found) {
     std::string text;
-    for (const std::string& path : paths) {
-        text += (text.empty() ? "" : ", ") + path;
+    for (const Found& each : found) {
+        text += (text.empty() ? "" : ", ") + each.path;
     }
     return text;
 }
 
-void CheckNeeded(const GameObject& level, const std::string& file, const NeededComponent& needed,
-                 std::vector<LevelProblem>& problems) {
-    std::vector<std::string> found;
+// The one active component of the type, or null (with a problem) when there is none or more.
+const Found* CheckNeeded(const GameObject& level, const std::string& file,
+                         const NeededComponent& needed, std::vector<Found>& found,
+                         std::vector<LevelProblem>& problems) {
     CollectActive(level, *needed.type, "", found);
     if (found.size() == 1) {
-        return;
+        return &found.front();
     }
     const std::string& name = needed.type->name;
     if (found.empty()) {
         problems.push_back({file, "",
                             "the level has no active " + name + " (" + needed.purpose +
                                 "); add one, or nest the template that carries it"});
-        return;
+        return nullptr;
     }
     problems.push_back({file, "",
                         "the level has " + std::to_string(found.size()) + " active " + name +
                             " components (on " + Joined(found) + "); it needs exactly one"});
+    return nullptr;
+}
+
+// A reference to the level's vehicle held by another part of the play set.
+void CheckVehicleReference(const Found* holder, const char* field, const PlayerController* held,
+                           const Found& vehicle, const std::string& file,
+                           std::vector<LevelProblem>& problems) {
+    if (holder == nullptr || held == vehicle.component) {
+        return;
+    }
+    const std::string owner = holder->component->type()->name + "." + field;
+    problems.push_back({file, "",
+                        holder->path + ": " + owner +
+                            (held == nullptr ? " is empty" : " names another vehicle") +
+                            "; set it to {\"ref\": \"" + vehicle.path +
+                            "\", \"component\": \"PlayerController\"}"});
+}
+
+// The vehicle the game reaches through the managers, and what it needs to be flown.
+void CheckVehicle(const Found& vehicle, const Found* manager, const Found* holder,
+                  const std::string& file, std::vector<LevelProblem>& problems) {
+    const auto* managerComponent =
+        manager != nullptr ? static_cast<const GameManager*>(manager->component) : nullptr;
+    const auto* holderComponent =
+        holder != nullptr ? static_cast<const GameReferenceHolder*>(holder->component) : nullptr;
+    CheckVehicleReference(manager, "player",
+                          managerComponent != nullptr ? managerComponent->player.Get() : nullptr,
+                          vehicle, file, problems);
+    CheckVehicleReference(
+        holder, "playerController",
+        holderComponent != nullptr ? holderComponent->playerController.Get() : nullptr, vehicle,
+        file, problems);
+    const auto& controller = *static_cast<const PlayerController*>(vehicle.component);
+    if (controller.aimLayer.value == 0) {
+        problems.push_back({file, "",
+                            vehicle.path + ": the PlayerController's aimLayer names no layer, so "
+                                           "the steering ray never finds the ground; add the "
+                                           "level's ground layer"});
+    }
 }
 
 }  // namespace
@@ -67,12 +114,18 @@ std::vector<LevelProblem> CheckLevel(const GameObject& level, const std::string&
         {TypeOf<GameManager>(), "the state of the level"},
         {TypeOf<UIManager>(), "its screens"},
         {TypeOf<GameReferenceHolder>(), "the vehicle and camera the game reaches through it"},
+        {TypeOf<PlayerController>(), "the player's vehicle"},
     };
     std::vector<LevelProblem> problems;
-    for (const NeededComponent& component : needed) {
-        CheckNeeded(level, file, component, problems);
+    enum { kManager, kScreens, kHolder, kVehicle, kParts };
+    std::vector<Found> found[kParts];
+    const Found* one[kParts] = {};
+    for (int i = 0; i < kParts; ++i) {
+        one[i] = CheckNeeded(level, file, needed[i], found[i], problems);
     }
-    // The vehicle comes next: the GameManager's player and the holder's controller and camera.
+    if (one[kVehicle] != nullptr) {
+        CheckVehicle(*one[kVehicle], one[kManager], one[kHolder], file, problems);
+    }
     return problems;
 }
 

@@ -8,6 +8,9 @@
 //   GameManager          the state of the level
 //   UIManager            its screens
 //   GameReferenceHolder  the vehicle and camera the rest of the game reaches through it
+//   PlayerController     the vehicle: named by the GameManager's player and the holder's
+//                        playerController, with an aimLayer for its steering ray to find
+//                        the ground on
 //
 // Behavior trees are checked where they are read (tree_assets.h), since they run outside levels
 // too.

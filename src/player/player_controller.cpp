@@ -1,15 +1,123 @@
 #include "player/player_controller.h"
 
+#include <cmath>
+#include <string>
+
+#include "ai/detection/detector.h"
+#include "combat/bullet_controller.h"
+#include "flow/game_manager.h"
+#include "flow/player_stats.h"
+#include "platform/core/time.h"
+#include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
+#include "platform/fx/particle_system.h"
+#include "platform/graphics/camera.h"
+#include "platform/haptics/haptics.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "player/object_follower.h"
 
 namespace sky {
+
+// Registers the fields every variant shares, the protected ones included.
+struct PlayerControllerDeclaration {
+    static bool Declare() {
+        using P = PlayerController;
+        DeclareType<P, Behaviour>("PlayerController")
+            .Field("movement", &P::movement)
+            .Field("cameraTransform", &P::cameraTransform)
+            .Field("cameraRootTransform", &P::cameraRootTransform)
+            .Field("cameraComponent", &P::cameraComponent)
+            .Field("ropeKeeper", &P::ropeKeeper)
+            .Field("helicopter", &P::helicopter)
+            .Field("helicopterFractured", &P::helicopterFractured)
+            .Field("explodeParticle", &P::explodeParticle)
+            .Field("smokeParticle", &P::smokeParticle)
+            .Field("healthParticle", &P::healthParticle)
+            .Field("shieldParticle", &P::shieldParticle)
+            .Field("gunParticle", &P::gunParticle)
+            .Field("hostageSaveParticle", &P::hostageSaveParticle)
+            .Field("moveTarget", &P::moveTarget)
+            .Field("aimLayer", &P::aimLayer)
+            .Field("aimCounter", &P::aimCounter)
+            .Field("aimCounterText", &P::aimCounterText)
+            .Field("aimCounterProgress", &P::aimCounterProgress)
+            .Field("healthProgress", &P::healthProgress)
+            .Field("healthBg", &P::healthBg)
+            .Field("shieldObject", &P::shieldObject)
+            .Field("firePoint", &P::firePoint)
+            .Field("fireDetector", &P::fireDetector)
+            .Field("gunObject", &P::gunObject)
+            .Field("bulletPrefab", &P::bulletPrefab)
+            .Field("bombPrefab", &P::bombPrefab)
+            .Field("bombLayerMask", &P::bombLayerMask)
+            .Op("OnAimStayTrigger", &P::OnAimStayTrigger)
+            .Op("OnAimExitTrigger", &P::OnAimExitTrigger)
+            .Op("OnRopeCollision", &P::OnRopeCollision)
+            .Op("GainSpecialPower", &P::GainSpecialPower)
+            .Op("OnUseShield", &P::OnUseShield)
+            .Op("OnUseBomb", &P::OnUseBomb)
+            .Op("ApplyDamage", &P::ApplyDamage);
+        return true;
+    }
+};
+
 namespace {
 
-const auto kDeclared = DeclareType<PlayerController, Behaviour>("PlayerController")
-                           .Field("movement", &PlayerController::movement)
-                           .Field("helicopter", &PlayerController::helicopter);
+constexpr float kPlayerBulletSpeed = 12.0f;
+constexpr float kCounterGrowSeconds = 0.4f;
+constexpr float kCounterShrinkSeconds = 0.2f;
+constexpr float kSteeringHeight = 50.0f;
+
+const bool kDeclared = PlayerControllerDeclaration::Declare();
+
+bool IsCollectable(const Collider& other) {
+    return other.CompareTag("Hostage") || other.CompareTag("Chest");
+}
 
 }  // namespace
+
+void PlayerController::Start() {
+    movePosition = moveTarget->position();
+    movePosition.y = kSteeringHeight;
+    if (Transform* rig = cameraRootTransform.Get()) {
+        if (auto* follower = rig->gameObject().GetComponent<ObjectFollower>()) {
+            follower->SetTarget(moveTarget.Get(), kVectorZero);
+        }
+    }
+    if (Detector* detector = fireDetector.Get()) {
+        detector->onDetected.Add(
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnDetected>(this));
+        detector->onLostDetection.Add(
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnLostDetection>(this));
+        subscribedDetector_ = detector;
+    }
+}
+
+void PlayerController::OnDestroy() {
+    if (Detector* detector = subscribedDetector_.Get()) {
+        detector->onDetected.Remove(
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnDetected>(this));
+        detector->onLostDetection.Remove(
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnLostDetection>(this));
+    }
+}
+
+void PlayerController::Update() {
+    if (GameManager::gameState != GameState::InGame) {
+        return;
+    }
+    Fire();
+    ChangeCameraRotation();
+    ChangeMovePosition();
+}
 
 void PlayerController::StartGame() {
     movement->SetEnabled(true);
@@ -18,5 +126,129 @@ void PlayerController::StartGame() {
 void PlayerController::ContinueGame() {
     movement->SetEnabled(true);
 }
+
+void PlayerController::OnDetected(Ref<GameObject> obj) {
+    if (isSeeEnemy || obj.IsEmpty()) {
+        return;
+    }
+    currentTarget = &obj->transform();
+    targetObject_ = obj;
+    isSeeEnemy = true;
+}
+
+void PlayerController::OnLostDetection(Ref<GameObject> obj) {
+    // Compared by identity: a destroyed target is still told apart from the others.
+    if (!isSeeEnemy || obj.id() != targetObject_.id()) {
+        return;
+    }
+    GameObject* next = NextTarget(*fireDetector);
+    if (next != nullptr) {
+        currentTarget = &next->transform();
+        targetObject_ = next;
+    } else {
+        isSeeEnemy = false;
+    }
+}
+
+GameObject* PlayerController::NextTarget(const Detector& detector) {
+    if (detector.DetectedGameObjectLength() == 0) {
+        return nullptr;
+    }
+    if (GameObject* drawn = detector.GetRandomDetectedObject()) {
+        return drawn;
+    }
+    // A destroyed entry stays listed until the next pass and its later loss is not the
+    // target's: the vehicle takes a live one now rather than ignore it until it leaves.
+    for (const Ref<GameObject>& entry : detector.detectedObjects) {
+        if (GameObject* live = entry.Get()) {
+            return live;
+        }
+    }
+    return nullptr;
+}
+
+void PlayerController::Fire() {
+    if (!isHaveGun || !isSeeEnemy) {
+        return;
+    }
+    Transform* target = currentTarget.Get();
+    if (target == nullptr) {
+        isSeeEnemy = false;
+        return;
+    }
+    Transform& gun = *gunObject;
+    gun.SetRotation(mathf::LookRotation(target->position() - gun.position()));
+    fireDelay -= Time::deltaTime();
+    if (fireDelay > 0.0f) {
+        return;
+    }
+    fireDelay = PlayerStats::FireTime;
+    const Vector3 muzzle = firePoint->position();
+    GameObject* copy = world()->Instantiate(*bulletPrefab, muzzle, kQuaternionIdentity);
+    auto* bullet = copy->GetComponent<BulletController>();
+    if (bullet == nullptr) {
+        world()->Destroy(copy);
+        throw MissingReferenceError("BulletController on bulletPrefab of " + name());
+    }
+    bullet->SetSpeed(kPlayerBulletSpeed)
+        .Fire(target->position() - muzzle, PlayerStats::Damage, &helicopter->gameObject());
+    Haptics::Play(HapticStyle::SoftImpact);
+}
+
+void PlayerController::OnAimStayTrigger(Collider& other) {
+    if (!IsCollectable(other) || movement->currentSpeed > MaxAimSpeed) {
+        return;
+    }
+    if (!isSeeCollectable) {
+        StartAimCount(other);
+    }
+    aimTimeCounter += Time::fixedDeltaTime();
+    ShowAimCount();
+    if (aimTimeCounter < maxAimTimeCounter) {
+        return;
+    }
+    if (other.CompareTag("Hostage")) {
+        OnCollectHostage(other.transform());
+    } else {
+        OnCollectChest(other.transform());
+    }
+    isSeeCollectable = false;
+    ShrinkAimCounter(false);
+}
+
+void PlayerController::OnAimExitTrigger(Collider& other) {
+    if (!IsCollectable(other)) {
+        return;
+    }
+    isSeeCollectable = false;
+    aimCounterTween.Kill();
+    ShrinkAimCounter(true);
+}
+
+void PlayerController::StartAimCount(const Collider& other) {
+    isSeeCollectable = true;
+    aimCounterTween.Kill();
+    aimCounterTween = Tween::Scale(aimCounter->transform(), 1.0f, kCounterGrowSeconds);
+    aimTimeCounter = 0.0f;
+    ShowAimCount();
+    maxAimTimeCounter = other.CompareTag("Hostage") ? HostageKeepTime : ChestCollectTime;
+}
+
+void PlayerController::ShrinkAimCounter(bool keep) {
+    TweenHandle shrink =
+        Tween::Scale(aimCounter->transform(), 0.0f, kCounterShrinkSeconds).SetEase(Ease::InBack);
+    if (keep) {
+        aimCounterTween = shrink;
+    }
+}
+
+void PlayerController::ShowAimCount() {
+    // Whole seconds, rounded as a number shown without decimals is.
+    aimCounterText->text = std::to_string(static_cast<long>(std::lround(aimTimeCounter)));
+    const float fill = maxAimTimeCounter > 0.0f ? aimTimeCounter / maxAimTimeCounter : 0.0f;
+    aimCounterProgress->SetFillAmount(fill);
+}
+
+void PlayerController::OnRopeCollision(Collision&) {}
 
 }  // namespace sky

@@ -28,6 +28,21 @@
 
 namespace sky::test {
 
+// The parts every level needs, as the children of a level's root: the managers, the shipped
+// vehicle (steering over the Ground layer) and the shipped level UI.
+inline constexpr const char* kMinimalPlaySet = R"(
+    {"name": "Managers",
+     "components": [
+       {"type": "GameManager",
+        "player": {"ref": "Player/Vehicle", "component": "PlayerController"}},
+       {"type": "GameReferenceHolder",
+        "playerController": {"ref": "Player/Vehicle", "component": "PlayerController"},
+        "cameraGameobject": {"ref": "Player/CameraRig/Camera"},
+        "cameraComponent": {"ref": "Player/CameraRig/Camera", "component": "Camera"}}]},
+    {"template": "templates/vehicle/vehicle.json",
+     "overrides": {"Vehicle": {"components": {"PlayerController": {"aimLayer": ["Ground"]}}}}},
+    {"template": "templates/ui/level_ui.json"})";
+
 inline void ResetFlowState() {
     PlayerStats::Reset();
     LevelLoader::Reset();
@@ -61,15 +76,12 @@ protected:
         }
     }
 
-    // The smallest level the loader takes: the level's managers and the shipped level UI, no
-    // map and no vehicle. Its copies carry its name.
+    // The smallest level the loader takes: the level's managers, the shipped vehicle and level
+    // UI, no map. Its copies carry its name.
     TemplateRef LevelTemplate(const std::string& name) {
         const std::string file = "levels/" + name + ".json";
-        return Keep(file, Assets::Get().BuildFromText(R"({"children": [
-            {"name": "Managers",
-             "components": [{"type": "GameManager"}, {"type": "GameReferenceHolder"}]},
-            {"template": "templates/ui/level_ui.json"}]})",
-                                                      file));
+        return Keep(file, Assets::Get().BuildFromText(
+                              std::string(R"({"children": [)") + kMinimalPlaySet + "]}", file));
     }
     // An empty template (a pooled object, or a level the loader must refuse).
     TemplateRef PlainTemplate(const std::string& name) {

@@ -43,30 +43,82 @@ TEST_F(LevelCheckTest, AnEmptyLevelLacksEachPartOfThePlaySet) {
                   "or nest the template that carries it",
                   "levels/probe.json: the level has no active GameReferenceHolder (the vehicle "
                   "and camera the game reaches through it); add one, or nest the template that "
-                  "carries it"}));
+                  "carries it",
+                  "levels/probe.json: the level has no active PlayerController (the player's "
+                  "vehicle); add one, or nest the template that carries it"}));
 }
 
 TEST_F(LevelCheckTest, APartTwiceOrOnAnInactiveObjectIsAProblem) {
-    const char* managers =
-        R"({"name": "Managers", "components": [{"type": "GameManager"},
-            {"type": "GameReferenceHolder"}]})";
-    EXPECT_EQ(Messages(std::string(R"({"children": [)") + managers +
-                       R"(, {"template": "templates/ui/level_ui.json"},
-                            {"name": "Extra", "children": [
+    const std::string playSet = std::string(R"({"children": [)") + kMinimalPlaySet;
+    EXPECT_EQ(Messages(playSet + R"(, {"name": "Extra", "children": [
                                 {"template": "templates/ui/level_ui.json"}]}]})"),
               (std::vector<std::string>{
                   "levels/probe.json: the level has 2 active UIManager components (on Canvas, "
                   "Extra/Canvas); it needs exactly one"}));
-    EXPECT_EQ(Messages(std::string(R"({"children": [)") + managers +
-                       R"(, {"name": "Off", "active": false, "children": [
+    EXPECT_EQ(Messages(playSet + R"(, {"name": "Off", "active": false, "children": [
                                 {"template": "templates/ui/level_ui.json"}]}]})"),
-              (std::vector<std::string>{
-                  "levels/probe.json: the level has no active UIManager (its screens); add one, "
-                  "or nest the template that carries it"}));
-    EXPECT_TRUE(Messages(std::string(R"({"children": [)") + managers +
-                         R"(, {"template": "templates/ui/level_ui.json"}]})")
-                    .empty());
+              std::vector<std::string>{})
+        << "an inactive extra copy is not counted";
+    EXPECT_TRUE(Messages(playSet + "]}").empty());
 }
+
+struct VehicleCase {
+    std::string level;
+    std::vector<std::string> messages;
+};
+
+class VehicleCheckTable : public LevelCheckTest,
+                          public ::testing::WithParamInterface<VehicleCase> {};
+
+TEST_P(VehicleCheckTable, TheVehicleMustBeTheOneTheManagersNameAndSteerOverGround) {
+    EXPECT_EQ(Messages(GetParam().level), GetParam().messages);
+}
+
+const char* const kVehicle = R"({"template": "templates/vehicle/vehicle.json",
+     "overrides": {"Vehicle": {"components": {"PlayerController": {"aimLayer": ["Ground"]}}}}})";
+const char* const kUi = R"({"template": "templates/ui/level_ui.json"})";
+const char* const kManagersNamingNothing =
+    R"({"name": "Managers", "components": [{"type": "GameManager"},
+       {"type": "GameReferenceHolder"}]})";
+
+std::string Level(std::initializer_list<std::string> children) {
+    std::string text = R"({"children": [)";
+    for (const std::string& child : children) {
+        text += (text.back() == '[' ? "" : ", ") + child;
+    }
+    return text + "]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, VehicleCheckTable,
+    ::testing::Values(
+        VehicleCase{Level({kManagersNamingNothing, kVehicle, kUi}),
+                    {"levels/probe.json: Managers: GameManager.player is empty; set it to "
+                     "{\"ref\": \"Player/Vehicle\", \"component\": \"PlayerController\"}",
+                     "levels/probe.json: Managers: GameReferenceHolder.playerController is "
+                     "empty; set it to {\"ref\": \"Player/Vehicle\", \"component\": "
+                     "\"PlayerController\"}"}},
+        VehicleCase{Level({R"({"name": "Managers", "components": [
+                              {"type": "GameManager",
+                               "player": {"ref": "Spare/Player/Vehicle",
+                                          "component": "PlayerController"}},
+                              {"type": "GameReferenceHolder",
+                               "playerController": {"ref": "Player/Vehicle"}}]})",
+                           kVehicle, kUi,
+                           R"({"name": "Spare", "active": false, "children": [
+                              {"template": "templates/vehicle/vehicle.json"}]})"}),
+                    {"levels/probe.json: Managers: GameManager.player names another vehicle; "
+                     "set it to {\"ref\": \"Player/Vehicle\", \"component\": "
+                     "\"PlayerController\"}"}},
+        VehicleCase{Level({R"({"name": "Managers", "components": [
+                              {"type": "GameManager",
+                               "player": {"ref": "Player/Vehicle", "component": "PlayerController"}},
+                              {"type": "GameReferenceHolder",
+                               "playerController": {"ref": "Player/Vehicle"}}]})",
+                           R"({"template": "templates/vehicle/vehicle.json"})", kUi}),
+                    {"levels/probe.json: Player/Vehicle: the PlayerController's aimLayer names "
+                     "no layer, so the steering ray never finds the ground; add the level's "
+                     "ground layer"}}));
 
 TEST_F(LevelCheckTest, TheLoaderRefusesALevelThatCannotBePlayedBeforeShowingAny) {
     std::vector<std::string> logged;
@@ -83,7 +135,7 @@ TEST_F(LevelCheckTest, TheLoaderRefusesALevelThatCannotBePlayedBeforeShowingAny)
     }
     EXPECT_EQ(message.rfind("templates/Empty.json: the level has no active GameManager", 0), 0u)
         << message;
-    EXPECT_EQ(logged.size(), 2u) << "the other problems are reported too";
+    EXPECT_EQ(logged.size(), 3u) << "the other problems are reported too";
     EXPECT_TRUE(LevelLoader::CurrentLevel.IsEmpty()) << "not even the good first level";
 }
 

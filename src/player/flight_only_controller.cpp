@@ -1,0 +1,12 @@
+#include "player/flight_only_controller.h"
+
+#include "platform/data/type_registry.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareType<FlightOnlyController, PlayerController>("FlightOnlyController");
+
+}  // namespace
+
+}  // namespace sky

@@ -1,0 +1,49 @@
+#include "player/object_follower.h"
+
+#include "platform/core/time.h"
+#include "platform/core/vector_math.h"
+#include "platform/data/type_registry.h"
+#include "platform/scene/transform.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareType<ObjectFollower, Behaviour>("ObjectFollower")
+                           .Field("target", &ObjectFollower::target)
+                           .Field("smoothTime", &ObjectFollower::smoothTime)
+                           .Field("followOnX", &ObjectFollower::followOnX)
+                           .Op("DisableFollow", &ObjectFollower::DisableFollow);
+
+}  // namespace
+
+void ObjectFollower::Awake() {
+    if (Transform* followed = target.Get()) {
+        offset = transform().position() - followed->position();
+    }
+}
+
+void ObjectFollower::LateUpdate() {
+    Transform* followed = target.Get();
+    if (followed == nullptr) {
+        return;
+    }
+    Transform& self = transform();
+    const Vector3 goal = followed->position() + offset;
+    targetPosition =
+        mathf::SmoothDamp(self.position(), goal, velocity, smoothTime, Time::deltaTime());
+    if (!followOnX) {
+        targetPosition.x = self.position().x;
+    }
+    self.SetPosition(targetPosition);
+}
+
+void ObjectFollower::SetTarget(Transform* newTarget, const Vector3& newOffset) {
+    target = newTarget;
+    offset = newOffset;
+}
+
+void ObjectFollower::DisableFollow() {
+    target = nullptr;
+}
+
+}  // namespace sky
