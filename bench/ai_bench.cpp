@@ -50,7 +50,7 @@ void BM_DetectorRangePass(benchmark::State& state) {
     detector->detectorRange = 6.0f;
     detector->detectOnLayers.value = 1u << 1;
     long events = 0;
-    detector->onDetected.Add([&events](GameObject*) { ++events; });
+    detector->onDetected.Add([&events](Ref<GameObject>) { ++events; });
     scene.world->Step(0.02f);
     detector->Detect();
     AllocationScope scope;

@@ -6,6 +6,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_animation.h"
 #include "platform/tween/tween_system.h"
 
 namespace sky {
@@ -62,6 +63,31 @@ void BM_TweenChurn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
+
+// The main screen's waves: 8 authored animations restarted in mid-flight, then one frame.
+void BM_TweenAnimationRestart(benchmark::State& state) {
+    World world;
+    Tween::SetCapacity(250, 25);
+    std::vector<TweenAnimation*> waves;
+    for (int i = 0; i < 8; ++i) {
+        auto* wave = world.CreateGameObject("wave")->AddComponent<TweenAnimation>();
+        wave->animationType = TweenAnimationType::PunchScale;
+        wave->endValue = {0.2f, 0.2f, 0.2f};
+        wave->delay = 0.1f * static_cast<float>(i);
+        waves.push_back(wave);
+    }
+    world.Step(kFrame);
+    world.Step(kFrame);
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        for (TweenAnimation* wave : waves) {
+            wave->Restart();
+        }
+        world.Step(kFrame);
+    }
+    allocations.Report(state);
+}
+BENCHMARK(BM_TweenAnimationRestart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sky

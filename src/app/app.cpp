@@ -1,14 +1,17 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/fixed_run.h"
 #include "app/options.h"
 #include "app/trace_file.h"
 #include "app/window_run.h"
+#include "flow/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/utf8.h"
 #include "platform/data/assets.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer.h"
@@ -20,21 +23,16 @@ namespace sky::app {
 namespace {
 
 int BadCommandLine(const std::string& message) {
-    std::fprintf(stderr, "skyhook: %s\n%s\n", message.c_str(), UsageLine().c_str());
-    return kExitBadCommandLine;
+    return Stop(message, kExitBadCommandLine);
 }
 
 int BadData(const std::string& message) {
-    std::fprintf(stderr, "skyhook: bad data: %s\n", message.c_str());
-    return kExitBadData;
+    return Stop("bad data: " + message, kExitBadData);
 }
 
 int CannotRender(const std::string& message) {
-    std::fprintf(stderr,
-                 "skyhook: %s\n(without a display, run it with --headless and --frames or "
-                 "--seconds)\n",
-                 message.c_str());
-    return kExitCannotRender;
+    return Stop(message + "\n(without a display, run it with --headless and --frames or --seconds)",
+                kExitCannotRender);
 }
 
 void OpenStore(const Options& options) {
@@ -44,7 +42,7 @@ void OpenStore(const Options& options) {
     if (directory.empty()) {
         Log::Warning("no data directory could be found; progress is kept for this run only");
     } else {
-        store.Open(directory);
+        store.Open(directory, kStoredProgressKeys);
     }
     if (options.resetProgress) {
         store.DeleteAll();
@@ -52,6 +50,14 @@ void OpenStore(const Options& options) {
 }
 
 }  // namespace
+
+int Stop(const std::string& message, int exitCode) {
+    std::fprintf(stderr, "skyhook: %s\n", ValidUtf8(message).c_str());
+    if (exitCode == kExitBadCommandLine) {
+        std::fprintf(stderr, "%s\n", UsageLine().c_str());
+    }
+    return exitCode;
+}
 
 int Run(const std::vector<std::string>& arguments) {
     const ParsedOptions parsed = ParseOptions(arguments);
@@ -78,6 +84,11 @@ int Run(const std::vector<std::string>& arguments) {
         Pointer::Reset();
         OpenStore(options);
         if (!options.levelsDir.empty()) {
+            std::error_code code;
+            if (!std::filesystem::is_directory(options.levelsDir, code)) {
+                return BadCommandLine("--levels needs a folder of level files ('" +
+                                      options.levelsDir + "' is not a folder)");
+            }
             // Every level file is read and checked before anything runs.
             Assets::Get().SetLevelOverride(Assets::Get().LoadLevelDirectory(options.levelsDir));
         }

@@ -12,23 +12,11 @@
 #include "platform/scene/world.h"
 
 namespace sky::app {
-namespace {
-
-int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "skyhook: %s\n", message.c_str());
-    if (code == kExitBadCommandLine) {
-        std::fprintf(stderr, "%s\n", UsageLine().c_str());
-    }
-    return code;
-}
-
-}  // namespace
-
 int RunFixed(const Options& options) {
     const float frameTime = options.fixedDt.value_or(1.0f / 60.0f);
     RunInput input;
     if (const std::string error = PrepareInput(options, input); !error.empty()) {
-        return Fail(error, kExitBadCommandLine);
+        return Stop(error, kExitBadCommandLine);
     }
     std::optional<long> limit = FrameLimit(options, frameTime, input.script);
 
@@ -38,7 +26,7 @@ int RunFixed(const Options& options) {
     if (screenshot) {
         const long at = *options.screenshotFrame;
         if (limit && *limit <= at && (options.frames || options.seconds)) {
-            return Fail("--at-frame " + std::to_string(at) + " is past the end of the run (" +
+            return Stop("--at-frame " + std::to_string(at) + " is past the end of the run (" +
                             std::to_string(*limit) + " frames)",
                         kExitBadCommandLine);
         }
@@ -46,7 +34,7 @@ int RunFixed(const Options& options) {
         std::string error;
         offscreen = OffscreenRenderer::Create(Screen::width(), Screen::height(), error);
         if (offscreen == nullptr) {
-            return Fail("cannot render the screenshot: " + error, kExitCannotRender);
+            return Stop("cannot render the screenshot: " + error, kExitCannotRender);
         }
     }
 
@@ -66,12 +54,11 @@ int RunFixed(const Options& options) {
         if (screenshot && frame == *options.screenshotFrame) {
             std::string error;
             if (!WritePng(options.screenshotFile, offscreen->Capture(world), error)) {
-                return Fail("cannot save the screenshot: " + error, kExitCannotRender);
+                return Stop("cannot save the screenshot: " + error, kExitCannotRender);
             }
         }
     }
-    input.recorder.Close();
-    return kExitDone;
+    return FinishInput(input);
 }
 
 }  // namespace sky::app

@@ -1,11 +1,17 @@
 #include "app/input_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "app/script_operation.h"
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/core/trace.h"
+#include "platform/data/json_file.h"
 #include "platform/data/type_registry.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
@@ -14,12 +20,22 @@
 namespace sky::app {
 namespace {
 
+// A script line holds one event; nothing in it needs more than a few levels.
+constexpr int kMaxNesting = 128;
+
 float ReadCoordinate(const nlohmann::json& line, const char* key, const std::string& file,
                      const std::string& place) {
+    const std::string quoted = std::string("\"") + key + "\"";
     if (!line.contains(key) || !line[key].is_number()) {
-        throw DataError(file, place, std::string("\"") + key + "\" must be a number of pixels");
+        throw DataError(file, place, quoted + " must be a number of pixels");
     }
-    return line[key].get<float>();
+    const double value = line[key].get<double>();
+    if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) {
+        throw DataError(file, place,
+                        quoted + " is out of range (" + line[key].dump() +
+                            "): a coordinate is a finite number of pixels that fits a float");
+    }
+    return static_cast<float>(value);
 }
 
 InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
@@ -77,6 +93,10 @@ InputEvent ReadEvent(const nlohmann::json& line, const std::string& file,
             }
             event.arguments = line["args"];
         }
+        const ScriptOperation operation =
+            CheckScriptOperation(event.operation, event.arguments, file, place);
+        event.type = operation.type;
+        event.op = operation.op;
         return event;
     }
     if (line.contains("tap")) {
@@ -129,20 +149,34 @@ InputScript InputScript::Load(const std::string& path) {
 
 InputScript InputScript::Parse(const std::string& text, const std::string& sourceName) {
     InputScript script;
+    script.sourceName_ = sourceName;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
+        const std::string place = "line " + std::to_string(number);
+        // The JSON reader would take a NUL for the end of the line and ignore what follows.
+        if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
+            throw DataError(
+                sourceName, place,
+                "a NUL byte at column " + std::to_string(nul + 1) + " (input scripts are text)");
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) {
             continue;
         }
-        const std::string place = "line " + std::to_string(number);
+        if (const auto deep = FindNestingDeeperThan(line, kMaxNesting)) {
+            throw DataError(sourceName, place,
+                            "values nested more than " + std::to_string(kMaxNesting) +
+                                " deep (at column " + std::to_string(*deep + 1) + ")");
+        }
         nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
         if (parsed.is_discarded()) {
             throw DataError(sourceName, place, "not valid JSON");
         }
-        script.events_.push_back(ReadEvent(parsed, sourceName, place));
+        InputEvent event = ReadEvent(parsed, sourceName, place);
+        event.line = number;
+        script.events_.push_back(std::move(event));
     }
     // Events of one frame keep their file order.
     std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -192,30 +226,36 @@ std::optional<Vector2> FindUiElementCentre(World& world, const std::string& path
 
 namespace {
 
-// Presses over the tap's element; false when nothing was pressed (no such element, or the
-// pointer is held already).
-bool PressOnUiElement(const InputEvent& event, World& world) {
+// Presses over the tap's element, unless the pointer is held already: a finger that is down
+// cannot tap, and the tap is dropped. Returns why the element cannot be tapped, or nothing.
+std::string PressOnUiElement(const InputEvent& event, World& world, bool& pressed) {
+    pressed = false;
     std::string whyNot;
     const std::optional<Vector2> centre = FindUiElementCentre(world, event.target, whyNot);
     if (!centre) {
-        World::ReportHookError(nullptr, ("tap " + event.target).c_str(),
-                               ("the UI element " + whyNot).c_str());
-        return false;
+        return "the UI element " + whyNot;
     }
     if (Pointer::GetButton()) {
-        return false;
+        return {};
     }
     Pointer::Press(centre->x, static_cast<float>(Screen::height()) - centre->y);
-    return true;
+    pressed = true;
+    return {};
+}
+
+std::string Describe(const InputEvent& event) {
+    return event.kind == InputEvent::Kind::Tap ? "tap " + event.target
+                                               : "invoke " + event.operation;
 }
 
 }  // namespace
 
-void ApplyEvent(const InputEvent& event, World& world) {
+std::string ApplyEvent(const InputEvent& event, World& world) {
     switch (event.kind) {
-        case InputEvent::Kind::Tap:
-            PressOnUiElement(event, world);
-            break;
+        case InputEvent::Kind::Tap: {
+            bool pressed = false;
+            return PressOnUiElement(event, world, pressed);
+        }
         case InputEvent::Kind::PointerDown:
             Pointer::Press(event.x, event.y);
             break;
@@ -226,6 +266,10 @@ void ApplyEvent(const InputEvent& event, World& world) {
             Pointer::Release();
             break;
         case InputEvent::Kind::Invoke: {
+            if (event.op != nullptr && !event.op->isStatic &&
+                FindLiveComponent(world, *event.type) == nullptr) {
+                return "no active " + event.type->name;
+            }
             std::vector<OpArg> args;
             for (const auto& value : event.arguments) {
                 args.push_back(OpArg{value, nullptr});
@@ -241,6 +285,7 @@ void ApplyEvent(const InputEvent& event, World& world) {
             break;
         }
     }
+    return {};
 }
 
 void InputScript::Apply(long frame, World& world) {
@@ -250,17 +295,35 @@ void InputScript::Apply(long frame, World& world) {
     }
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const InputEvent& event = events_[next_++];
+        std::string failure;
         if (event.kind == InputEvent::Kind::Tap) {
-            if (PressOnUiElement(event, world)) {
+            bool pressed = false;
+            failure = PressOnUiElement(event, world, pressed);
+            if (pressed) {
                 releaseDue_ = true;
                 releaseFrame_ = frame + 1;
             }
         } else {
-            ApplyEvent(event, world);
+            failure = ApplyEvent(event, world);
+        }
+        if (!failure.empty()) {
+            ReportFailure(event, failure);
         }
         if (observer_) {
             observer_(event);
         }
+    }
+}
+
+void InputScript::ReportFailure(const InputEvent& event, const std::string& why) {
+    if (failedEvents_++ == 0) {
+        firstFailedLine_ = event.line;
+    }
+    const std::string message =
+        sourceName_ + ":" + std::to_string(event.line) + ": " + Describe(event) + ": " + why;
+    Log::Error(message);
+    if (Trace::On()) {
+        Trace::Emit("error", {{"message", message}});
     }
 }
 

@@ -214,7 +214,8 @@ std::string HelpText() {
     }
     text +=
         "\nexit codes: 0 done, 1 no window or OpenGL (or the screenshot cannot be saved), 2 bad "
-        "command\nline, 3 bad data (the message names the file and the place).\n";
+        "command\nline, 3 bad data (the message names the file and the place), 4 events of the "
+        "input\nscript could not be applied (each is reported with its line as it fails).\n";
     return text;
 }
 

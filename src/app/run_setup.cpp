@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/app.h"
+
 namespace sky::app {
 
 std::string PrepareInput(const Options& options, RunInput& input) {
@@ -20,6 +22,19 @@ std::string PrepareInput(const Options& options, RunInput& input) {
         }
     }
     return {};
+}
+
+int FinishInput(RunInput& input) {
+    input.recorder.Close();
+    if (!input.script || input.script->failedEvents() == 0) {
+        return kExitDone;
+    }
+    const int failed = input.script->failedEvents();
+    return Stop(std::to_string(failed) + (failed == 1 ? " event" : " events") +
+                    " of the input script could not be applied (the first at " +
+                    input.script->sourceName() + ":" +
+                    std::to_string(input.script->firstFailedLine()) + ")",
+                kExitInputFailed);
 }
 
 std::optional<long> FrameLimit(const Options& options, float frameTime,

@@ -18,6 +18,10 @@ struct RunInput {
 // for a recording that cannot be written.
 std::string PrepareInput(const Options& options, RunInput& input);
 
+// Closes the recording and gives the run's exit code: done, or (with a line on standard error)
+// kExitInputFailed when some events of the script could not be applied.
+int FinishInput(RunInput& input);
+
 // How many frames a run with a fixed frame time lasts, or none for an open-ended one.
 std::optional<long> FrameLimit(const Options& options, float frameTime,
                                const std::optional<InputScript>& script);

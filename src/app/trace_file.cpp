@@ -21,7 +21,10 @@ bool TraceFile::Open(const std::string& path) {
     }
     std::FILE* out = file_;
     Trace::SetSink([out](const nlohmann::json& line) {
-        const std::string text = line.dump();
+        // Events carry file names and settings values, which need not be UTF-8; a line is
+        // always written, with such bytes replaced.
+        const std::string text =
+            line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         std::fprintf(out, "%s\n", text.c_str());
     });
     return true;

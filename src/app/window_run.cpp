@@ -114,8 +114,7 @@ struct WindowRun {
 int RunWindowed(const Options& options) {
     RunInput input;
     if (const std::string error = PrepareInput(options, input); !error.empty()) {
-        std::fprintf(stderr, "skyhook: %s\n%s\n", error.c_str(), UsageLine().c_str());
-        return kExitBadCommandLine;
+        return Stop(error, kExitBadCommandLine);
     }
     // SDL would fall back to an invisible offscreen window; a player needs to be told instead.
     if (!HasDisplayOrChosenDriver()) {
@@ -164,8 +163,7 @@ int RunWindowed(const Options& options) {
     }
     // The rumble backend closes its controllers while SDL is still up.
     Haptics::Reset();
-    input.recorder.Close();
-    return kExitDone;
+    return FinishInput(input);
 }
 
 }  // namespace sky::app

@@ -44,7 +44,17 @@ void GameManager::SetGameState(GameState state) {
     }
 }
 
+bool GameManager::HasLevelEnded() {
+    return gameState == GameState::Finish ||
+           (gameState == GameState::Paused && stateBeforePause == GameState::Finish);
+}
+
 void GameManager::StartGame() {
+    // A start that comes late (the Play press ending after the level was won) would put an
+    // ended level back into play, and EndGame would then act a second time.
+    if (HasLevelEnded()) {
+        return;
+    }
     player->StartGame();
     SetGameState(GameState::InGame);
     OnGameStarted.Invoke();
@@ -81,10 +91,32 @@ void GameManager::GamePauseState(bool setPause, bool withAnimation, float slowTi
     } else {
         Time::setTimeScale(target);
     }
-    SetGameState(setPause ? GameState::Paused : GameState::InGame);
+    if (setPause) {
+        // A second pause (tutorial pages one after another) must not forget the first's state.
+        if (gameState != GameState::Paused) {
+            stateBeforePause = gameState;
+        }
+        SetGameState(GameState::Paused);
+        return;
+    }
+    // An ended level stays ended: back in play, EndGame would act twice in one level.
+    const bool ended = gameState == GameState::Paused && stateBeforePause == GameState::Finish;
+    SetGameState(ended ? GameState::Finish : GameState::InGame);
+}
+
+float GameManager::PlayTimeScale(bool slowMotionRunning) {
+    if (gameState != GameState::Paused) {
+        return Time::timeScale();
+    }
+    return slowMotionRunning ? slowMoTimeScale : 1.0f;
 }
 
 void GameManager::SlowMotionStep(float timeScale) {
+    slowMoTimeScale = timeScale;
+    // The pause owns the time scale, animated or not; the next step after the resume writes.
+    if (gameState == GameState::Paused) {
+        return;
+    }
     Time::setTimeScale(timeScale);
     // The fixed step shrinks with the time scale, so physics keeps its number of steps per real
     // second and comes back to the project's step when the time scale is back to 1. A time scale
@@ -95,6 +127,7 @@ void GameManager::SlowMotionStep(float timeScale) {
 }
 
 void GameManager::MakeSlowMotion(float time, float value, bool cameraEffect) {
+    const bool wasRunning = slowMoTween.IsActive();
     slowMoTween.Kill();
     if (!(value >= 0.0f) || !std::isfinite(value)) {
         throw OutOfRangeError("value");
@@ -107,11 +140,11 @@ void GameManager::MakeSlowMotion(float time, float value, bool cameraEffect) {
     }
     const Ref<Camera> cameraRef(&camera);
     slowMoTween =
-        Tween::Value(Time::timeScale(), value, kSlowMotionStepSeconds, &SlowMotionStep)
+        Tween::Value(PlayTimeScale(wasRunning), value, kSlowMotionStepSeconds, &SlowMotionStep)
             .SetUpdate(UpdateOn::RealTime)
             .OnComplete([time, cameraEffect, oldFieldOfView, cameraRef] {
                 slowMoTween =
-                    Tween::Value(Time::timeScale(), 1.0f, kSlowMotionStepSeconds, &SlowMotionStep)
+                    Tween::Value(PlayTimeScale(true), 1.0f, kSlowMotionStepSeconds, &SlowMotionStep)
                         .SetUpdate(UpdateOn::RealTime)
                         .SetDelay(time)
                         .OnStart([cameraEffect, oldFieldOfView, cameraRef] {
@@ -130,6 +163,8 @@ void GameManager::Reset() {
     pauseGameTween = {};
     slowMoTween = {};
     defaultTimeScale = 1.0f;
+    stateBeforePause = GameState::Start;
+    slowMoTimeScale = 1.0f;
 }
 
 }  // namespace sky

@@ -1,7 +1,10 @@
 #include "flow/level_loader.h"
 
+#include <climits>
 #include <string>
 
+#include "flow/level_check.h"
+#include "flow/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -14,7 +17,6 @@
 namespace sky {
 namespace {
 
-constexpr const char* kLevelKey = "Level";
 constexpr float kReplaceWaitSeconds = 0.1f;
 
 const auto kDeclared =
@@ -58,6 +60,16 @@ void LevelLoader::CheckPlayList() const {
                             "a level entry names no template");
         }
     }
+    // Each template once, before anything is played: a level that cannot be played is bad data.
+    for (const TemplateRef& level : list) {
+        const std::vector<LevelProblem> problems = CheckLevel(*level, level.path());
+        for (std::size_t i = 1; i < problems.size(); ++i) {
+            Log::Error(problems[i].ToError().what());
+        }
+        if (!problems.empty()) {
+            throw problems.front().ToError();
+        }
+    }
 }
 
 void LevelLoader::Awake() {
@@ -78,11 +90,15 @@ void LevelLoader::NextLevel() {
     if (isLoading_) {
         return;
     }
-    ++Level;
+    const int finished = Level;
+    // The count stops at the largest the store keeps rather than wrapping to a negative level.
+    if (Level < INT_MAX) {
+        ++Level;
+    }
     SettingsStore::Shared().SetInt(kLevelKey, Level);
     const int count = static_cast<int>(PlayList().size());
-    const int index = Level >= count && randomLevelsAfterMaxLevel ? RandomLevel((Level - 1) % count)
-                                                                  : ClampLevel();
+    const int index =
+        Level >= count && randomLevelsAfterMaxLevel ? RandomLevel(finished % count) : ClampLevel();
     LoadLevel(index, LevelLoadType::NextLevel);
 }
 

@@ -12,6 +12,10 @@
 // created at the origin and OnLevelLoaded is sent. The first load, made while the loader wakes,
 // has nothing to replace and completes at once, before any component has started. One load at
 // a time: a request made while a load waits is ignored.
+//
+// When it wakes, the loader checks every template it may play (level_check.h): a level without
+// the play set the game needs is a DataError before anything is shown.
+#include <climits>
 #include <vector>
 
 #include "flow/level_load_type.h"
@@ -36,8 +40,8 @@ public:
     static inline int Level = 0;
     static inline Ref<GameObject> CurrentLevel;
 
-    // The level number shown to the player.
-    static int GameLevel() { return Level + 1; }
+    // The level number shown to the player; Level stops at INT_MAX and so does the number.
+    static int GameLevel() { return Level < INT_MAX ? Level + 1 : INT_MAX; }
     // The template index the plain order gives for the current level.
     static int ClampLevel();
 

@@ -1,14 +1,13 @@
 #include "flow/player_stats.h"
 
 #include "flow/level_loader.h"
+#include "flow/stored_progress.h"
 #include "platform/haptics/haptics.h"
 #include "platform/store/settings_store.h"
 #include "ui/ui_manager.h"
 
 namespace sky {
 namespace {
-
-constexpr const char* kMoneyKey = "Money";
 
 Callback<LevelLoadType> LevelLoadListener() {
     return Callback<LevelLoadType>::Of<&PlayerStats::OnLevelLoad>();

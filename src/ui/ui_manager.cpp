@@ -48,6 +48,17 @@ const auto kDeclared = [] {
         .Field("shieldButton", &UIManager::shieldButton)
         .Field("bombButton", &UIManager::bombButton)
         .Field("moneyText", &UIManager::moneyText)
+        .Field("endUIScoreText", &UIManager::endUIScoreText)
+        .Field("moneyIcon", &UIManager::moneyIcon)
+        .Field("moneyIconPrefab", &UIManager::moneyIconPrefab)
+        .Field("inGameInfoPanel", &UIManager::inGameInfoPanel)
+        .Field("inGameInfoText", &UIManager::inGameInfoText)
+        .Field("infoUI", &UIManager::infoUI)
+        .Field("infoText", &UIManager::infoText)
+        .Field("infoClosePage", &UIManager::infoClosePage)
+        .Field("infoBg", &UIManager::infoBg)
+        .Field("hapticsButtonImage", &UIManager::hapticsButtonImage)
+        .Field("waveAnimations", &UIManager::waveAnimations)
         .Op("OnPlayButtonClicked", &UIManager::OnPlayButtonClicked)
         .Op("OnRetryButtonClicked", &UIManager::OnRetryButtonClicked)
         .Op("OnNextButtonClicked", &UIManager::OnNextButtonClicked)
@@ -64,7 +75,16 @@ const auto kDeclared = [] {
         .Op("ShowMoney", &UIManager::ShowMoney)
         .Op("PlayHaptics", &UIManager::PlayHaptics)
         .Op("SetActivityOfUI", &UIManager::SetActivityOfUI)
-        .Op("UpdateText", &UIManager::UpdateText);
+        .Op("UpdateText", &UIManager::UpdateText)
+        // The one-argument form first: event bindings pass at most one argument.
+        .Op("SpawnMoney", static_cast<void (UIManager::*)(Vector3)>(&UIManager::SpawnMoney))
+        .Op("SpawnMoney", static_cast<void (UIManager::*)(Vector3, int)>(&UIManager::SpawnMoney))
+        .Op("ShowFinalCoin", &UIManager::ShowFinalCoin)
+        .Op("ShowInGameInfo", &UIManager::ShowInGameInfo)
+        .Op("ShowInfo", &UIManager::ShowInfo)
+        .Op("CloseInfoPage", &UIManager::CloseInfoPage)
+        .Op("PlayMainScreenWaveAnimations", &UIManager::PlayMainScreenWaveAnimations)
+        .Op("ChangeHapticActivate", &UIManager::ChangeHapticActivate);
 }();
 
 // Every running tween jumps to its end, and so do the follow-on steps that completions start,
@@ -99,6 +119,10 @@ void UIManager::Start() {
     // balance once with its pulse.
     const int money = PlayerStats::Money();
     moneyText->text = std::to_string(money);
+    // The switch outlives the level; its button is new with every level.
+    if (Image* button = hapticsButtonImage.Get()) {
+        ShowHapticState(*button);
+    }
 }
 
 void UIManager::SetScreen(const char* name, const Ref<GameObject>& screen, bool shown) {
@@ -163,6 +187,10 @@ void UIManager::LeaveLevel(void (LevelLoader::*load)()) {
 }
 
 void UIManager::OnPlayerStartedLevel() {
+    // The press ended after the level did (EndGame during the 0.2 s): the end screen stays.
+    if (GameManager::HasLevelEnded()) {
+        return;
+    }
     PlayHaptics(HapticStyle::MediumImpact);
     SetScreen("startUI", startUI, false);
     SetScreen("inGameUI", inGameUI, true);

@@ -10,23 +10,38 @@
 //
 // The Play, Retry and Next buttons act when their 0.2 s press animation ends (on game time, so
 // not while paused). One press, one action: Play acts once per level, and once Retry or Next
-// has been accepted neither takes another tap until the level is replaced. Retry and Next
+// has been accepted neither takes another tap until the level is replaced. A Play press that
+// ends after the level has ended starts nothing. Retry and Next
 // first complete and then discard every running tween, then ask the level loader for the same
 // or the next level. Completing includes the follow-on steps that completions start (a slow
 // motion's recovery), so the next level never starts stuck half way.
 //
 // Screen changes are traced as `screen {name, shown}` with the field name of the screen.
+//
+// The feedback effects (ui_manager_feedback.cpp, ui_manager_info.cpp):
+//   coins      copies of a coin template, lent from a pool of the manager's own, punch in and
+//              fly to the money icon in 0.9 s; the balance does not change
+//   banner     a panel fading to 0.65 alpha in the caller's colour, its text typed one letter
+//              every 0.05 s after 0.6 s, cleared 2 s after the last letter; a new banner cuts
+//              off the one before it. Traced as `banner {text, color}`.
+//   info page  grows in over 0.5 s; with canClose it shrinks and hides itself after a delay
+//   waves      the start screen's wave animations replay on every second call
+//   haptics    one switch for the run, on at every start; its button dims to 0.4 alpha when off
 #include <string>
 #include <vector>
 
 #include "platform/data/inspector_event.h"
+#include "platform/data/template_ref.h"
 #include "platform/haptics/haptic_style.h"
+#include "platform/routine/routine.h"
 #include "platform/scene/component.h"
+#include "platform/tween/tween_animation.h"
 #include "platform/tween/tween_handle.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "ui/ui_copy_pool.h"
 
 namespace sky {
 
@@ -58,12 +73,38 @@ public:
     Ref<GameObject> shieldButton;
     Ref<GameObject> bombButton;
     Ref<Text> moneyText;
+    // Feedback effects.
+    Ref<Text> endUIScoreText;
+    // Where flying coins go.
+    Ref<RectTransform> moneyIcon;
+    // The coin copied for flights: a template with a RectTransform.
+    TemplateRef moneyIconPrefab;
+    // The banner's panel (transparent at creation) and its text.
+    Ref<Image> inGameInfoPanel;
+    Ref<Text> inGameInfoText;
+    Ref<GameObject> infoUI;
+    Ref<Text> infoText;
+    Ref<GameObject> infoClosePage;
+    Ref<RectTransform> infoBg;
+    // The image of the haptics switch's button, if the level has one: a new level shows it
+    // dimmed while the switch is off.
+    Ref<Image> hapticsButtonImage;
+    // Each on an object that also has an Image.
+    std::vector<Ref<TweenAnimation>> waveAnimations;
 
     // Run time.
     // The caption of the end screens; nothing fills it yet.
     std::string levelTextWriting;
     // The running pulse of the money counter.
     TweenHandle moneyTween;
+    // The banner routine started last (kept after it has ended).
+    RoutineHandle inGameInfoCoroutine;
+    // The typing pace, reused by every letter.
+    WaitForSeconds textWaitDelay{0.05f};
+    // The pending self-closing of the information page.
+    TweenHandle closeInfoTween;
+    // Calls of PlayMainScreenWaveAnimations since the waves last played.
+    int waveCounter = 0;
 
     void Awake() override;
     void Start() override;
@@ -86,6 +127,20 @@ public:
     void BombButtonActive(bool isActive);
     // The money counter, optionally with a pulse to 1.1 times its size and back.
     void ShowMoney(int value, bool withAnimation);
+
+    // Feedback effects.
+    // One coin from worldPos (the world origin counts as none: then from a random point within
+    // 300 pixels of the screen centre); amount coins from the same point.
+    void SpawnMoney(Vector3 worldPos);
+    void SpawnMoney(Vector3 worldPos, int amount);
+    // The end screen's coin text counts from 0 to coin in whole numbers over 1 s.
+    void ShowFinalCoin(int coin);
+    void ShowInGameInfo(std::string infoText, Color bgColor);
+    Routine InGameInfoCoroutine(std::string infoText);
+    void ShowInfo(std::string info, bool canClose, float delay);
+    void CloseInfoPage();
+    void PlayMainScreenWaveAnimations();
+    void ChangeHapticActivate(Image* buttonImage);
 
     // Primitives.
     void PlayHaptics(HapticStyle hapticType);
@@ -117,8 +172,13 @@ private:
     // failing load frees the buttons.
     void LeaveLevel(void (LevelLoader::*load)());
 
+    // Shows the haptics button lit while the switch is on, dimmed while it is off.
+    static void ShowHapticState(Image& buttonImage);
+
     bool isPlayPressed_ = false;
     bool isLeaving_ = false;
+    // The copies of moneyIconPrefab that fly; they live under the manager's object.
+    UiCopyPool coinPool_;
 };
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/core/trace.h"
 #include "platform/data/type_registry.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
@@ -22,12 +23,17 @@ public:
         lastCritical = critical;
     }
     static void Count() { ++staticCalls; }
+    void Aim(GameObject* target) { aimed = target; }
+    void Fail() { throw OutOfRangeError("fail"); }
     int total = 0;
     bool lastCritical = false;
+    GameObject* aimed = nullptr;
     static inline int staticCalls = 0;
 };
 const auto kReceiver = DeclareType<Receiver, Behaviour>("TestReceiver")
                            .Op("Hit", &Receiver::Hit)
+                           .Op("Aim", &Receiver::Aim)
+                           .Op("Fail", &Receiver::Fail)
                            .StaticOp("Count", &Receiver::Count);
 
 TEST(InputScripts, PointerAndInvokeEventsApplyOnTheirFrames) {
@@ -39,7 +45,8 @@ TEST(InputScripts, PointerAndInvokeEventsApplyOnTheirFrames) {
         "\n"
         "{\"frame\": 1, \"pointer\": \"down\", \"x\": 100, \"y\": 900}\n"
         "{\"frame\": 1, \"invoke\": \"TestReceiver.Hit\", \"args\": [5, true]}\n"
-        "{\"frame\": 2, \"invoke\": \"TestReceiver.Count\"}\n",
+        "{\"frame\": 2, \"invoke\": \"TestReceiver.Count\"}\n"
+        "{\"frame\": 2, \"invoke\": \"TestReceiver.Aim\", \"arg\": null}\n",
         "script.jsonl");
     EXPECT_EQ(script.lastFrame(), 2);
     Pointer::Reset();
@@ -56,10 +63,12 @@ TEST(InputScripts, PointerAndInvokeEventsApplyOnTheirFrames) {
     EXPECT_TRUE(Pointer::GetButtonUp());
     EXPECT_FALSE(Pointer::GetButton());
     EXPECT_EQ(Receiver::staticCalls, 1);
+    EXPECT_EQ(script.failedEvents(), 0);
 }
 
-TEST(InputScripts, BadLinesNameTheFileAndLine) {
-    const std::pair<const char*, const char*> cases[] = {
+TEST(InputScripts, LinesThatCannotWorkAreRefusedNamingTheFileAndLine) {
+    const std::string deep = std::string(129, '[') + std::string(129, ']');
+    const std::pair<std::string, const char*> cases[] = {
         {"{\"frame\": 1, \"pointer\": \"drag\", \"x\": 1, \"y\": 1}", "\"pointer\" must be"},
         {"{\"frame\": 1, \"pointer\": \"down\"}", "\"x\" must be a number"},
         {"{\"pointer\": \"up\"}", "\"frame\" must be a whole number"},
@@ -67,12 +76,33 @@ TEST(InputScripts, BadLinesNameTheFileAndLine) {
         {"{\"frame\": 1, \"jump\": true}", "unknown key \"jump\""},
         {"{\"frame\": 1", "not valid JSON"},
         {"{\"frame\": 1, \"tap\": \"\"}", "\"tap\" must name a UI element"},
+        // Names and arguments are checked against the registry.
+        {"{\"frame\": 1, \"invoke\": \"Nope.Hit\"}", "unknown component type \"Nope\""},
+        {"{\"frame\": 1, \"invoke\": \"TestReceiver.Miss\"}",
+         "unknown operation \"TestReceiver.Miss\""},
+        {"{\"frame\": 1, \"invoke\": \"TestReceiver.Hit\", \"arg\": 5}",
+         "TestReceiver.Hit takes 2 arguments, not 1"},
+        {"{\"frame\": 1, \"invoke\": \"TestReceiver.Count\", \"args\": [1]}",
+         "TestReceiver.Count takes no argument, not 1"},
+        {"{\"frame\": 1, \"invoke\": \"TestReceiver.Hit\", \"args\": [5, \"yes\"]}",
+         "TestReceiver.Hit argument 2: expected true or false"},
+        {"{\"frame\": 1, \"invoke\": \"TestReceiver.Hit\", \"args\": [1e300, true]}",
+         "TestReceiver.Hit argument 1: expected a whole number"},
+        {"{\"frame\": 1, \"invoke\": \"TestReceiver.Aim\", \"arg\": \"Canvas\"}",
+         "TestReceiver.Aim argument 1: takes an object; an input script can pass only null"},
+        // Coordinates that would become infinite or meaningless.
+        {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1e300, \"y\": 1}", "\"x\" is out of range"},
+        {"{\"frame\": 1, \"pointer\": \"move\", \"x\": 1, \"y\": -1e39}", "\"y\" is out of range"},
+        // Text that the JSON reader would crash on or cut short.
+        {"{\"frame\": 1, \"invoke\": \"TestReceiver.Count\", \"args\": " + deep + "}",
+         "values nested more than 128 deep (at column 181)"},
+        {std::string("{\"frame\": 1, \"pointer\": \"up\"}\0{\"tap\": 1}", 41),
+         "a NUL byte at column 30"},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);
         try {
-            InputScript::Parse(std::string("{\"frame\": 0, \"pointer\": \"up\"}\n") + line,
-                               "in.jsonl");
+            InputScript::Parse("{\"frame\": 0, \"pointer\": \"up\"}\n" + line, "in.jsonl");
             ADD_FAILURE() << "no error";
         } catch (const DataError& error) {
             EXPECT_EQ(std::string(error.what()).rfind("in.jsonl: line 2: ", 0), 0u) << error.what();
@@ -124,9 +154,48 @@ TEST(InputScripts, ATapPressesOverTheNamedElementAndReleasesOnTheNextFrame) {
             EXPECT_EQ(Pointer::position(), (Vector2{100, 200}));
         }
     }
-    EXPECT_NE(logged.find("tap Canvas/StartUI/Missing"), std::string::npos) << logged;
+    EXPECT_EQ(logged, "taps.jsonl:3: tap Canvas/StartUI/Missing: the UI element does not exist");
+    EXPECT_EQ(script.failedEvents(), 1);
     EXPECT_EQ(script.events()[0].ToJson().dump(),
               "{\"frame\":1,\"tap\":\"Canvas/StartUI/PlayButton\"}");
+    Pointer::Reset();
+}
+
+TEST(InputScripts, EventsThatCannotBeAppliedAreReportedWithTheirLineAndCounted) {
+    World world;
+    GameObject* hidden = world.CreateGameObject("hidden");
+    auto* receiver = hidden->AddComponent<Receiver>();
+    hidden->SetActive(false);
+    InputScript script = InputScript::Parse(
+        "{\"frame\": 0, \"invoke\": \"TestReceiver.Count\"}\n"
+        "{\"frame\": 0, \"invoke\": \"TestReceiver.Hit\", \"args\": [1, false]}\n"
+        "{\"frame\": 1, \"tap\": \"Canvas/Nope\"}\n"
+        "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 1}\n"
+        "{\"frame\": 2, \"invoke\": \"TestReceiver.Fail\"}\n",
+        "s.jsonl");
+    std::vector<std::string> logged;
+    ScopedLogSink sink([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
+    std::vector<nlohmann::json> traced;
+    ScopedTraceSink trace([&](const nlohmann::json& line) { traced.push_back(line); });
+    Pointer::Reset();
+    Receiver::staticCalls = 0;
+    script.Apply(0, world);
+    script.Apply(1, world);
+    hidden->SetActive(true);
+    script.Apply(2, world);
+
+    EXPECT_EQ(Receiver::staticCalls, 1);
+    EXPECT_EQ(receiver->total, 0);
+    EXPECT_TRUE(Pointer::GetButton());
+    // An operation that fails inside was applied: it is reported like a failing hook instead.
+    EXPECT_EQ(script.failedEvents(), 2);
+    EXPECT_EQ(script.firstFailedLine(), 2);
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[0], "s.jsonl:2: invoke TestReceiver.Hit: no active TestReceiver");
+    EXPECT_EQ(logged[1], "s.jsonl:3: tap Canvas/Nope: the UI element does not exist");
+    ASSERT_EQ(traced.size(), 3u);
+    EXPECT_EQ(traced[0]["ev"], "error");
+    EXPECT_EQ(traced[0]["message"], logged[0]);
     Pointer::Reset();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -42,22 +43,93 @@ TEST(Executable, BadCommandLinesExitWithTwoAndBadScriptsWithThree) {
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.output.find("in.jsonl: line 1: \"pointer\" must be"), std::string::npos)
         << run.output;
+
+    std::ofstream(dir / "names.jsonl") << "{\"frame\": 1, \"pointer\": \"up\"}\n"
+                                          "{\"frame\": 2, \"invoke\": \"Nope.Go\"}\n";
+    run = RunSkyhook("--headless --input " + (dir / "names.jsonl").string() + " --data-dir " +
+                     dir.string());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("names.jsonl: line 2: unknown component type \"Nope\""),
+              std::string::npos)
+        << run.output;
+
+    run = RunSkyhook("--headless --frames 2 --levels " + (dir / "none").string() + " --data-dir " +
+                     dir.string());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--levels needs a folder"), std::string::npos) << run.output;
+}
+
+TEST(Executable, AScriptWhoseEventsCannotBeAppliedRunsToItsEndAndExitsWithFour) {
+    const auto dir = TempDir("failing-events");
+    std::ofstream(dir / "in.jsonl")
+        << "{\"frame\": 2, \"tap\": \"Canvas/Nope\"}\n"
+           "{\"frame\": 3, \"invoke\": \"PawnController.AttackTarget\"}\n"
+           "{\"frame\": 4, \"pointer\": \"down\", \"x\": 10, \"y\": 20}\n";
+    const RunResult run =
+        RunSkyhook("--headless --skip-logo --frames 10 --input " + (dir / "in.jsonl").string() +
+                   " --record " + (dir / "rec.jsonl").string() + " --data-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 4);
+    for (const char* expected :
+         {"in.jsonl:1: tap Canvas/Nope: the UI element does not exist",
+          "in.jsonl:2: invoke PawnController.AttackTarget: no active PawnController",
+          "2 events of the input script could not be applied (the first at "}) {
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+    }
+    // The events after the failing ones were applied, as the recording shows.
+    std::ifstream recorded(dir / "rec.jsonl");
+    std::string last;
+    for (std::string line; std::getline(recorded, line);) {
+        last = line;
+    }
+    EXPECT_EQ(last, "{\"frame\":4,\"pointer\":\"down\",\"x\":10.0,\"y\":20.0}");
+}
+
+// Settings files, data folders and level files may carry bytes that are not UTF-8; the trace
+// stays one valid JSON line per event and the game plays on.
+TEST(Executable, NamesAndTextsThatAreNotUtf8ReachTheTraceAsValidText) {
+    const auto dir = TempDir("not-utf8");
+    const std::filesystem::path data = dir / "data\xFF";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json") << "{\"Level\": 2, \"n\": \"\xFF\"}";
+    std::filesystem::create_directories(dir / "levels");
+    std::filesystem::copy_file(
+        std::filesystem::path(SKYHOOK_ASSETS_DIR) / "levels" / "level01.json",
+        dir / "levels" / "\xFE.json");
+    const RunResult run =
+        RunSkyhook("--headless --skip-logo --frames 5 --trace - --levels '" +
+                       (dir / "levels").string() + "' --data-dir '" + data.string() + "'",
+                   false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::string line;
+    int errors = 0;
+    bool levelLoaded = false;
+    while (std::getline(lines, line)) {
+        const auto event = nlohmann::json::parse(line);
+        errors += event["ev"] == "error" ? 1 : 0;
+        levelLoaded = levelLoaded || event["ev"] == "level_loaded";
+    }
+    EXPECT_EQ(errors, 1) << run.output;  // the settings file, moved aside
+    EXPECT_TRUE(levelLoaded) << run.output;
+    EXPECT_NE(run.output.find("levels/\xEF\xBF\xBD.json"), std::string::npos) << run.output;
 }
 
 TEST(Executable, ARecordedSessionReplaysTheSameTrace) {
     const auto dir = TempDir("record");
     std::ofstream(dir / "in.jsonl")
         << "{\"frame\": 2, \"pointer\": \"down\", \"x\": 10, \"y\": 20}\n"
-           "{\"frame\": 5, \"invoke\": \"Missing.Operation\"}\n"
+           "{\"frame\": 5, \"invoke\": \"GameManager.MakeSlowMotion\", \"args\": [1, 0.5, "
+           "false]}\n"
            "{\"frame\": 6, \"pointer\": \"up\"}\n";
-    const std::string common = " --headless --frames 10 --data-dir " + dir.string();
+    const std::string common = " --headless --skip-logo --frames 10 --data-dir " + dir.string();
     const RunResult first = RunSkyhook("--input " + (dir / "in.jsonl").string() + " --record " +
                                        (dir / "rec.jsonl").string() + " --trace - " + common);
     const RunResult replay =
         RunSkyhook("--input " + (dir / "rec.jsonl").string() + " --trace - " + common);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(first.output, replay.output);
-    EXPECT_NE(first.output.find("\"frame\":5"), std::string::npos);
+    EXPECT_NE(first.output.find("\"ev\":\"time_scale\",\"frame\":5"), std::string::npos)
+        << first.output;
 }
 
 }  // namespace
@@ -72,6 +144,15 @@ TEST(Executable, ABrokenLevelFolderStopsWithItsMessage) {
                                      " --data-dir " + dir.string());
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.output.find("level01.json: /layer: "), std::string::npos) << run.output;
+
+    // Readable, but without the play set: refused before anything is shown.
+    std::ofstream(dir / "levels" / "level01.json") << "{}";
+    const RunResult empty = RunSkyhook("--headless --skip-logo --frames 5 --levels " +
+                                       (dir / "levels").string() + " --data-dir " + dir.string());
+    EXPECT_EQ(empty.exitCode, 3);
+    EXPECT_NE(empty.output.find("level01.json: the level has no active GameManager"),
+              std::string::npos)
+        << empty.output;
 }
 
 TEST(Executable, TheSceneOptionOpensANamedSceneOrStops) {

@@ -60,12 +60,19 @@ protected:
         }
     }
 
-    // An empty level template; its copies carry its name.
+    // The smallest level the loader takes: the level's managers and the shipped level UI, no
+    // map and no vehicle. Its copies carry its name.
     TemplateRef LevelTemplate(const std::string& name) {
-        auto asset = std::make_unique<TemplateAsset>("levels/" + name + ".json");
-        asset->SetRoot(GameObject::CreateTemplate(name));
-        assets_.push_back(std::move(asset));
-        return TemplateRef(assets_.back().get());
+        const std::string file = "levels/" + name + ".json";
+        return Keep(file, Assets::Get().BuildFromText(R"({"children": [
+            {"name": "Managers",
+             "components": [{"type": "GameManager"}, {"type": "GameReferenceHolder"}]},
+            {"template": "templates/ui/level_ui.json"}]})",
+                                                      file));
+    }
+    // An empty template (a pooled object, or a level the loader must refuse).
+    TemplateRef PlainTemplate(const std::string& name) {
+        return Keep("templates/" + name + ".json", GameObject::CreateTemplate(name));
     }
     std::vector<TemplateRef> LevelTemplates(int count) {
         std::vector<TemplateRef> list;
@@ -101,6 +108,13 @@ protected:
     ScopedTraceSink traceSink{[this](const nlohmann::json& line) { trace.push_back(line); }};
 
 private:
+    TemplateRef Keep(const std::string& path, std::unique_ptr<GameObject> root) {
+        auto asset = std::make_unique<TemplateAsset>(path);
+        asset->SetRoot(std::move(root));
+        assets_.push_back(std::move(asset));
+        return TemplateRef(assets_.back().get());
+    }
+
     std::vector<std::unique_ptr<TemplateAsset>> assets_;
 };
 

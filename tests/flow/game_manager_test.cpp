@@ -101,6 +101,85 @@ TEST_F(GameManagerTest, PausingWithoutAnimationActsAtOnceWhateverTheState) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+struct ResumeCase {
+    const char* name;
+    bool started;
+    bool ended;
+    int pauses;
+    GameState resumedTo;
+};
+
+class PauseResume : public GameManagerTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(PauseResume, AResumeGoesBackToPlayUnlessTheLevelHadEnded) {
+    const ResumeCase& c = GetParam();
+    if (c.started) {
+        GameManager::Instance->StartGame();
+    }
+    if (c.ended) {
+        GameManager::EndGame(true);
+    }
+    for (int i = 0; i < c.pauses; ++i) {
+        GameManager::GamePauseState(true, i > 0, 1.0f);
+        EXPECT_EQ(GameManager::gameState, GameState::Paused);
+    }
+    GameManager::GamePauseState(false, false, 1.0f);
+    EXPECT_EQ(GameManager::gameState, c.resumedTo) << c.name;
+    EXPECT_EQ(Time::timeScale(), 1.0f) << c.name;
+
+    // An ended level admits no second end and no late start.
+    GameManager::EndGame(false);
+    GameManager::Instance->StartGame();
+    EXPECT_EQ(TraceCount("game_end"), 1) << c.name;
+    EXPECT_EQ(Ui().failUI->activeSelf(), !c.ended) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PauseResume,
+    ::testing::Values(ResumeCase{"from Start", false, false, 1, GameState::InGame},
+                      ResumeCase{"from InGame", true, false, 1, GameState::InGame},
+                      ResumeCase{"from Finish", true, true, 1, GameState::Finish},
+                      ResumeCase{"from Finish, paused twice", true, true, 2, GameState::Finish},
+                      ResumeCase{"from InGame, paused twice", true, false, 2, GameState::InGame}));
+
+TEST_F(GameManagerTest, AStartAfterTheLevelHasEndedDoesNothing) {
+    int started = 0;
+    GameManager::OnGameStarted.Add(Callback<>([&] { ++started; }));
+    PlayerMovement& movement = *GameManager::Instance->player->movement;
+    GameManager::EndGame(true);
+    GameManager::Instance->StartGame();
+    EXPECT_EQ(GameManager::gameState, GameState::Finish);
+    EXPECT_FALSE(movement.enabled());
+    EXPECT_EQ(started, 0);
+}
+
+class PauseDuringSlowMotion : public GameManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PauseDuringSlowMotion, ThePauseHoldsTheTimeScaleAndTheSlowMotionWritesAgainOnResume) {
+    const bool animated = GetParam();
+    GameManager::MakeSlowMotion(2.0f, 0.2f, false);
+    Frames(2);  // 0.25 s into the 1 s slow-down
+    GameManager::GamePauseState(true, animated, 0.25f);
+    float last = Time::timeScale();
+    for (int frame = 1; frame <= 4; ++frame) {
+        Frames(1);
+        EXPECT_LE(Time::timeScale(), last) << "paused frame " << frame;
+        last = Time::timeScale();
+    }
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+
+    GameManager::GamePauseState(false, false, 1.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Frames(1);  // 0.875 s: the slow-down's timeline ran on through the pause
+    EXPECT_GT(Time::timeScale(), 0.2f);
+    EXPECT_LT(Time::timeScale(), 0.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f * 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, PauseDuringSlowMotion, ::testing::Values(false, true));
+
 TEST_F(GameManagerTest, AnimatedPausesRunOnRealTimeAndAnInterruptionStartsFromItsEnd) {
     GameManager::GamePauseState(true, true, 0.5f);
     EXPECT_EQ(GameManager::gameState, GameState::Paused);

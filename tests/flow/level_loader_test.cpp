@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "flow_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/data/type_registry.h"
 
 namespace sky::test {
 namespace {
@@ -75,7 +78,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{5, 4, false, {"L4", "L0", "L1"}},
                       SequenceCase{1, 0, true, {"L0", "L0", "L0"}},
                       // A stored negative progress plays from the first template.
-                      SequenceCase{5, -3, true, {"L0", "L1"}}));
+                      SequenceCase{5, -3, true, {"L0", "L1"}},
+                      // At the largest count the plain order stays on its template.
+                      SequenceCase{5, INT_MAX - 1, false, {"L1", "L2", "L2"}}));
+
+TEST_F(LevelLoaderTest, ProgressStopsAtTheLargestCountAndRandomLevelsAvoidTheOneJustPlayed) {
+    for (std::uint32_t seed = 0; seed < 8; ++seed) {
+        ResetFlowState();
+        Random::InitState(seed);
+        SettingsStore::Shared().SetInt("Level", INT_MAX - 1);
+        LevelLoader* loader = StartLoader(LevelTemplates(5));
+        EXPECT_EQ(CurrentLevelName(), "L1");
+        EXPECT_EQ(LevelLoader::GameLevel(), INT_MAX);
+        Next(*loader);
+        EXPECT_EQ(StoredLevel(), INT_MAX);
+        EXPECT_NE(CurrentLevelName(), "L1") << "seed " << seed;
+        for (int win = 0; win < 3; ++win) {
+            Next(*loader);
+            EXPECT_EQ(LevelLoader::Level, INT_MAX);
+            EXPECT_EQ(StoredLevel(), INT_MAX);
+            EXPECT_EQ(LevelLoader::GameLevel(), INT_MAX);
+            // The level just finished is the plain order's template of INT_MAX itself.
+            EXPECT_NE(CurrentLevelName(), "L2") << "seed " << seed;
+        }
+        world.Destroy(&loader->gameObject());
+        Frames(1);
+    }
+}
 
 TEST_F(LevelLoaderTest, OneTemplateIsReplayedWithoutDrawingARandomNumber) {
     LevelLoader* loader = StartLoader(LevelTemplates(1));
@@ -159,6 +188,17 @@ TEST_F(LevelLoaderTest, NoTemplatesToPlayIsBadDataAndANegativeProgressIsReported
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("-3"), std::string::npos);
     EXPECT_EQ(StoredLevel(), 2);
+}
+
+TEST_F(LevelLoaderTest, ALoadTypeOutsideItsNamesIsRefusedBeforeAnythingIsLoaded) {
+    StartLoader(LevelTemplates(2));
+    EXPECT_THROW(InvokeByName(world, "LevelLoader.LoadLevel", {OpArg{1}, OpArg{99}}),
+                 InvalidCastError);
+    Frames(2);
+    EXPECT_EQ(CurrentLevelName(), "L0");
+    InvokeByName(world, "LevelLoader.LoadLevel", {OpArg{1}, OpArg{"Restart"}});
+    Frames(2);
+    EXPECT_EQ(CurrentLevelName(), "L1");
 }
 
 TEST_F(LevelLoaderTest, ListenersSeeTheNewLevelsComponentsBeforeTheyStart) {

@@ -27,7 +27,7 @@ protected:
         return ObjectPooler::poolList.at(tag).size();
     }
 
-    TemplateRef bullet = LevelTemplate("Bullet");
+    TemplateRef bullet = PlainTemplate("Bullet");
 };
 
 TEST_F(ObjectPoolerTest, AnExhaustedPoolHandsOutWhatItsExpandTypeSays) {

@@ -2,45 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../flow/flow_fixture.h"
 #include "platform/tween/tween.h"
+#include "ui_fixture.h"
 
 namespace sky::test {
 namespace {
-
-class UIManagerTest : public FlowTest {
-protected:
-    void SetUp() override {
-        FlowTest::SetUp();
-        OpenGameScene();
-    }
-    static UIManager& Ui() { return *UIManager::Instance; }
-    static RectTransform* ButtonRect(const std::string& path) {
-        return LevelLoader::CurrentLevel->Find(path)->GetComponent<RectTransform>();
-    }
-    // The UIManager fields of the screens that are shown, in a fixed order.
-    static std::vector<std::string> Shown() {
-        UIManager& ui = Ui();
-        std::vector<std::string> shown;
-        const std::pair<const char*, GameObject*> screens[] = {
-            {"startUI", ui.startUI.Get()},          {"inGameUI", ui.inGameUI.Get()},
-            {"levelUI", ui.levelUI.Get()},          {"pauseUI", ui.pauseUI.Get()},
-            {"winContainer", ui.winUI->parent()},   {"winUI", ui.winUI.Get()},
-            {"failContainer", ui.failUI->parent()}, {"failUI", ui.failUI.Get()},
-        };
-        for (const auto& [name, object] : screens) {
-            if (object->activeSelf()) {
-                shown.push_back(name);
-            }
-        }
-        return shown;
-    }
-    void Play() {
-        Ui().OnPlayButtonClicked(ButtonRect("Canvas/StartUI/PlayButton"));
-        Frames(2);
-    }
-    using Screens = std::vector<std::string>;
-};
 
 TEST_F(UIManagerTest, EachStateShowsItsScreens) {
     EXPECT_EQ(Shown(), (Screens{"startUI"}));
@@ -78,6 +44,20 @@ TEST_F(UIManagerTest, PlayActsWhenItsPressAnimationEndsAndNotWhilePaused) {
     EXPECT_EQ(GameManager::gameState, GameState::InGame);
     EXPECT_EQ(HapticCount(), haptics + 1);
     EXPECT_EQ(Shown(), (Screens{"inGameUI", "levelUI"}));
+}
+
+TEST_F(UIManagerTest, APlayPressThatEndsAfterTheLevelEndedStartsNothing) {
+    int levelStarted = 0;
+    Ui().OnLevelStarted.AddListener(Callback<>([&] { ++levelStarted; }));
+    const std::size_t haptics = HapticCount();
+    Ui().OnPlayButtonClicked(ButtonRect("Canvas/StartUI/PlayButton"));
+    Frames(1);
+    GameManager::EndGame(true);
+    Frames(2);
+    EXPECT_EQ(GameManager::gameState, GameState::Finish);
+    EXPECT_EQ(Shown(), (Screens{"startUI", "winContainer", "winUI"}));
+    EXPECT_EQ(levelStarted, 0);
+    EXPECT_EQ(HapticCount(), haptics + 1) << "the win screen's haptic only";
 }
 
 TEST_F(UIManagerTest, OnePressOneAction) {
@@ -137,22 +117,6 @@ TEST_F(UIManagerTest, LeavingDuringASlowMotionFinishesItInsteadOfKeepingTheGameS
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
     Frames(40);
     EXPECT_EQ(Time::timeScale(), 1.0f);
-}
-
-TEST_F(UIManagerTest, TheMoneyPulseNeverGrowsPastItsPeak) {
-    Transform& counter = Ui().moneyText->transform();
-    Ui().ShowMoney(120, true);
-    float largest = 0.0f;
-    for (int frame = 0; frame < 10; ++frame) {
-        if (frame == 1) {
-            Ui().ShowMoney(125, true);
-        }
-        Frames(1, 0.1f);
-        largest = std::max(largest, counter.localScale().x);
-    }
-    EXPECT_EQ(Ui().moneyText->text, "125");
-    EXPECT_LE(largest, 1.1f + 1e-5f);
-    EXPECT_EQ(counter.localScale(), Vector3(1.0f));
 }
 
 TEST_F(UIManagerTest, HostageIconsShowTheCountAndPulseWhenSaved) {

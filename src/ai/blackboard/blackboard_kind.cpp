@@ -16,6 +16,24 @@ void AddUnique(Map& map, const std::string& name, const V& value) {
 
 }  // namespace
 
+const char* KeyKindName(BlackboardKeyKind kind) {
+    switch (kind) {
+        case BlackboardKeyKind::Bool:
+            return "bool";
+        case BlackboardKeyKind::Int:
+            return "int";
+        case BlackboardKeyKind::String:
+            return "string";
+        case BlackboardKeyKind::Transform:
+            return "transform";
+        case BlackboardKeyKind::Object:
+            return "object";
+        case BlackboardKeyKind::None:
+            break;
+    }
+    return "no";
+}
+
 const BlackboardField* BlackboardKind::FindField(std::string_view fieldName,
                                                  const BlackboardKind*& declaring) const {
     for (const BlackboardKind* level = this; level != nullptr; level = level->base()) {

@@ -26,6 +26,9 @@ namespace sky {
 
 enum class BlackboardKeyKind { None, Bool, Int, String, Transform, Object };
 
+// "bool", "int", "string", "transform", "object" (and "no" for None), for messages.
+const char* KeyKindName(BlackboardKeyKind kind);
+
 template <class F>
 constexpr BlackboardKeyKind KeyKindOf() {
     if constexpr (std::is_same_v<F, bool>) {

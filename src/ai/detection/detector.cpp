@@ -108,12 +108,13 @@ void Detector::UpdateDetectionList(const std::vector<Ref<GameObject>>& newDetect
 void Detector::RemoveAt(std::size_t index) {
     const Ref<GameObject> lost = detectedObjects[index];
     detectedObjects.erase(detectedObjects.begin() + static_cast<std::ptrdiff_t>(index));
-    onLostDetection.Invoke(lost.Get());
+    onLostDetection.Invoke(lost);
 }
 
 void Detector::Add(GameObject& object) {
-    detectedObjects.emplace_back(&object);
-    onDetected.Invoke(&object);
+    const Ref<GameObject> gained(&object);
+    detectedObjects.push_back(gained);
+    onDetected.Invoke(gained);
 }
 
 bool Detector::Contains(const std::vector<Ref<GameObject>>& list, ObjectId id) {

@@ -4,8 +4,9 @@
 // list, the filter (ignore list, tag filter) and the two events.
 //
 // Events fire after the list has changed, so a handler that reads the detector already sees the
-// object added or removed. A lost object that was destroyed meanwhile is reported as null: its
-// handle can no longer name a live object.
+// object added or removed. Both pass the object's handle: a lost object that was destroyed
+// meanwhile is reported by the same handle its gain was (same id(), reading as destroyed), so a
+// listener can still tell which object left.
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ public:
     std::vector<std::string> allowedTags;
 
     // Run time: fired after an object was added to / removed from detectedObjects.
-    Event<GameObject*> onDetected;
-    Event<GameObject*> onLostDetection;
+    Event<Ref<GameObject>> onDetected;
+    Event<Ref<GameObject>> onLostDetection;
     // In order of insertion. Entries are handles: a destroyed object stays listed (and reads as
     // null) until a pass removes it.
     std::vector<Ref<GameObject>> detectedObjects;

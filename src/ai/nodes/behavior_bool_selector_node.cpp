@@ -8,7 +8,7 @@ namespace {
 
 const auto kDeclared =
     DeclareNode<BehaviorBoolSelectorNode, BehaviorDecoratorNode>("BehaviorBoolSelectorNode")
-        .Selector("keySelector", &BehaviorBoolSelectorNode::keySelector)
+        .Selector("keySelector", &BehaviorBoolSelectorNode::keySelector, BlackboardKeyKind::Bool)
         .Field("equalValue", &BehaviorBoolSelectorNode::equalValue);
 
 }  // namespace

@@ -14,7 +14,8 @@ constexpr int kFirstAreaOnly = 1;
 
 const auto kDeclared =
     DeclareNode<BehaviorMoveRandomPointNode, BehaviorActionNode>("BehaviorMoveRandomPointNode")
-        .Field("moveRadius", &BehaviorMoveRandomPointNode::moveRadius);
+        .Field("moveRadius", &BehaviorMoveRandomPointNode::moveRadius)
+        .NotNegative();
 
 }  // namespace
 

@@ -9,7 +9,8 @@ namespace {
 
 const auto kDeclared =
     DeclareNode<BehaviorMoveTargetNode, BehaviorActionNode>("BehaviorMoveTargetNode")
-        .Selector("keySelector", &BehaviorMoveTargetNode::keySelector);
+        .Selector("keySelector", &BehaviorMoveTargetNode::keySelector,
+                  BlackboardKeyKind::Transform);
 
 float LengthSq(const Vector3& v) {
     return v.x * v.x + v.y * v.y + v.z * v.z;

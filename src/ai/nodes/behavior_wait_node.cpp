@@ -11,7 +11,9 @@ namespace {
 
 const auto kDeclared = DeclareNode<BehaviorWaitNode, BehaviorActionNode>("BehaviorWaitNode")
                            .Field("duration", &BehaviorWaitNode::duration)
-                           .Field("randomRange", &BehaviorWaitNode::randomRange);
+                           .NotNegative()
+                           .Field("randomRange", &BehaviorWaitNode::randomRange)
+                           .NotNegative();
 
 }  // namespace
 

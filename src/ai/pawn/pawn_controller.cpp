@@ -19,28 +19,31 @@ const auto kDeclared = DeclareType<PawnController, Behaviour>("PawnController")
 
 void PawnController::Start() {
     blackboard = behaviorTreeRunner->blackboard;
-    detector->onDetected.Add(Callback<GameObject*>::Of<&PawnController::OnTargetDetected>(this));
+    detector->onDetected.Add(
+        Callback<Ref<GameObject>>::Of<&PawnController::OnTargetDetected>(this));
     detector->onLostDetection.Add(
-        Callback<GameObject*>::Of<&PawnController::OnLostDetection>(this));
+        Callback<Ref<GameObject>>::Of<&PawnController::OnLostDetection>(this));
 }
 
-void PawnController::OnTargetDetected(GameObject* object) {
-    if (!target.IsEmpty() || object == nullptr) {
+void PawnController::OnTargetDetected(Ref<GameObject> object) {
+    if (!target.IsEmpty() || object.IsEmpty()) {
         return;
     }
-    target = &object->transform();
+    SetTarget(object.Get());
     WriteKeys(true, true);
 }
 
-void PawnController::OnLostDetection(GameObject* object) {
-    // A destroyed object is reported as null; it cannot be the live target.
-    Transform* current = target.Get();
-    if (current == nullptr || object == nullptr) {
+void PawnController::OnLostDetection(Ref<GameObject> object) {
+    // By identity: a target destroyed meanwhile is still recognised by its handle.
+    if (!targetObject.id() || object.id() != targetObject.id()) {
         return;
     }
-    if (current == &object->transform()) {
-        ChangeTarget();
-    }
+    ChangeTarget();
+}
+
+void PawnController::SetTarget(GameObject* object) {
+    target = object != nullptr ? &object->transform() : nullptr;
+    targetObject = object;
 }
 
 void PawnController::ChangeTarget() {
@@ -53,11 +56,10 @@ void PawnController::ChangeTarget() {
             }
         }
     }
+    SetTarget(next);
     if (next != nullptr) {
-        target = &next->transform();
         WriteKeys(false, true);
     } else {
-        target.Reset();
         WriteKeys(true, false);
     }
 }

@@ -24,6 +24,8 @@ public:
     // Run time.
     std::shared_ptr<Blackboard> blackboard;
     Ref<Transform> target;
+    // The object of target, kept so that its loss is recognised after it was destroyed.
+    Ref<GameObject> targetObject;
 
     // Takes the runner's blackboard and subscribes to the detector.
     void Start() override;
@@ -32,11 +34,12 @@ public:
     // MissingReferenceError without a target.
     void AttackTarget();
 
-    void OnTargetDetected(GameObject* object);
-    void OnLostDetection(GameObject* object);
+    void OnTargetDetected(Ref<GameObject> object);
+    void OnLostDetection(Ref<GameObject> object);
 
 private:
     void ChangeTarget();
+    void SetTarget(GameObject* object);
     void WriteKeys(bool writeSeeTarget, bool seeTarget);
 };
 

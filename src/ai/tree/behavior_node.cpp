@@ -61,7 +61,7 @@ void BehaviorNode::SetBlackboard(Blackboard* setBlackboard) {
     blackboard = setBlackboard;
     for (const NodeKind* level = &kind(); level != nullptr; level = level->base()) {
         for (const auto& selector : level->selectors) {
-            selector(*this).blackboard = setBlackboard;
+            selector.get(*this).blackboard = setBlackboard;
         }
     }
 }

@@ -14,6 +14,15 @@ const FieldInfo* NodeKind::FindField(std::string_view fieldName, const NodeKind*
     return nullptr;
 }
 
+bool NodeKind::IsNotNegative(const FieldInfo* field) const {
+    for (const FieldInfo* marked : notNegative) {
+        if (marked == field) {
+            return true;
+        }
+    }
+    return false;
+}
+
 NodeKinds& NodeKinds::Get() {
     static NodeKinds kinds;
     return kinds;

@@ -7,7 +7,9 @@
 //       .Field("randomRange", &BehaviorWaitNode::randomRange);
 //
 // Parameters are what Clone copies and what a tree asset may set; Selector fields are
-// parameters that SetBlackboard also binds.
+// parameters that SetBlackboard also binds, declared with the kind of key the node reads through
+// them so that a tree asset naming a key its blackboard lacks is refused when it loads.
+// NotNegative marks the parameter declared last as one that data may not set below 0.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,11 +18,19 @@
 #include <vector>
 
 #include "ai/blackboard/blackboard_key_selector.h"
+#include "ai/blackboard/blackboard_kind.h"
 #include "ai/tree/behavior_node.h"
 #include "platform/data/field_info.h"
 #include "platform/data/type_registry.h"
 
 namespace sky {
+
+// A key-selector field of a node kind.
+struct NodeSelector {
+    std::string name;
+    BlackboardKeyKind keyKind;  // the table the node reads and writes through it
+    std::function<BlackboardKeySelector&(BehaviorNode&)> get;
+};
 
 struct NodeKind {
     std::string name;
@@ -29,10 +39,12 @@ struct NodeKind {
     void* (*cast)(BehaviorNode*) = nullptr;
     const void* (*castConst)(const BehaviorNode*) = nullptr;
     std::vector<std::unique_ptr<FieldInfo>> fields;
-    std::vector<std::function<BlackboardKeySelector&(BehaviorNode&)>> selectors;
+    std::vector<NodeSelector> selectors;
+    std::vector<const FieldInfo*> notNegative;  // of this kind's own fields
 
     const NodeKind* base() const { return baseOf != nullptr ? baseOf() : nullptr; }
     const FieldInfo* FindField(std::string_view fieldName, const NodeKind*& declaring) const;
+    bool IsNotNegative(const FieldInfo* field) const;
 };
 
 class NodeKinds {
@@ -61,11 +73,17 @@ public:
         kind_->fields.push_back(std::make_unique<MemberField<N, F>>(std::move(name), member));
         return *this;
     }
-    NodeBuilder& Selector(std::string name, BlackboardKeySelector N::*member) {
-        Field(std::move(name), member);
-        kind_->selectors.push_back([member](BehaviorNode& node) -> BlackboardKeySelector& {
-            return static_cast<N&>(node).*member;
-        });
+    NodeBuilder& Selector(std::string name, BlackboardKeySelector N::*member,
+                          BlackboardKeyKind keyKind) {
+        Field(name, member);
+        kind_->selectors.push_back(
+            {std::move(name), keyKind, [member](BehaviorNode& node) -> BlackboardKeySelector& {
+                 return static_cast<N&>(node).*member;
+             }});
+        return *this;
+    }
+    NodeBuilder& NotNegative() {
+        kind_->notNegative.push_back(kind_->fields.back().get());
         return *this;
     }
 

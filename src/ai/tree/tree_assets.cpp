@@ -11,6 +11,7 @@
 #include "platform/data/asset_path.h"
 #include "platform/data/json_file.h"
 #include "platform/data/load_context.h"
+#include "platform/data/nesting_limit.h"
 
 namespace sky {
 namespace {
@@ -70,7 +71,7 @@ public:
         }
         {
             ContextPlace place(context_, "root");
-            tree->rootNode = ReadNode(value["root"]);
+            tree->rootNode = ReadNode(value["root"], 0);
         }
         BehaviorTree::Traverse(tree->rootNode.get(),
                                [&](BehaviorNode& node) { tree->nodes.push_back(&node); });
@@ -98,6 +99,7 @@ private:
             }
         }
         std::shared_ptr<Blackboard> board = kind->create();
+        boardKind_ = kind;
         for (const auto& [key, entry] : value.items()) {
             if (key == "kind") {
                 continue;
@@ -113,9 +115,12 @@ private:
         return board;
     }
 
-    std::unique_ptr<BehaviorNode> ReadNode(const nlohmann::json& value) {
+    std::unique_ptr<BehaviorNode> ReadNode(const nlohmann::json& value, int depth) {
         if (!value.is_object()) {
             context_.Fail("expected a node {\"kind\": ...}");
+        }
+        if (depth > kMaxDataNesting) {
+            context_.Fail("nodes nested more than " + std::to_string(kMaxDataNesting) + " deep");
         }
         const NodeKind* kind = ReadKind(value);
         std::unique_ptr<BehaviorNode> node = kind->create();
@@ -134,9 +139,10 @@ private:
             } else if (key == "position") {
                 FieldTraits<Vector2>::Read(entry, node->position, context_);
             } else if (key == "children" && composite != nullptr) {
-                ReadChildren(entry, *composite);
+                ReadChildren(entry, *composite, depth + 1);
             } else if (key == "child" && (decorator != nullptr || root != nullptr)) {
-                (decorator != nullptr ? decorator->child : root->child) = ReadNode(entry);
+                (decorator != nullptr ? decorator->child : root->child) =
+                    ReadNode(entry, depth + 1);
             } else {
                 ReadParameter(*kind, *node, key, entry);
             }
@@ -148,7 +154,35 @@ private:
             (root != nullptr && root->child == nullptr)) {
             context_.Fail(kind->name + " needs a \"child\" node");
         }
+        CheckKeys(*kind, *node);
         return node;
+    }
+
+    // Every key the node reads must be a key of the tree's blackboard, of the kind the node
+    // reads; otherwise it would fail at every tick. A tree without a blackboard runs on an empty
+    // one whose keys only the game's code can create, so there is nothing to check it against.
+    void CheckKeys(const NodeKind& kind, BehaviorNode& node) {
+        if (boardKind_ == nullptr) {
+            return;
+        }
+        for (const NodeKind* level = &kind; level != nullptr; level = level->base()) {
+            for (const NodeSelector& selector : level->selectors) {
+                const std::string& key = selector.get(node).keyName;
+                const BlackboardKind* declaring = nullptr;
+                const BlackboardField* field = boardKind_->FindField(key, declaring);
+                if (field != nullptr && field->keyKind == selector.keyKind) {
+                    continue;
+                }
+                ContextPlace place(context_, selector.name);
+                const std::string wanted = std::string(KeyKindName(selector.keyKind)) + " key";
+                if (field == nullptr || field->keyKind == BlackboardKeyKind::None) {
+                    context_.Fail(kind.name + " reads the " + wanted + " \"" + key + "\", which " +
+                                  boardKind_->name + " does not have");
+                }
+                context_.Fail(kind.name + " reads a " + wanted + " and \"" + key + "\" of " +
+                              boardKind_->name + " is a " + KeyKindName(field->keyKind) + " key");
+            }
+        }
     }
 
     const NodeKind* ReadKind(const nlohmann::json& value) {
@@ -170,13 +204,13 @@ private:
         return kind;
     }
 
-    void ReadChildren(const nlohmann::json& value, BehaviorCompositeNode& composite) {
+    void ReadChildren(const nlohmann::json& value, BehaviorCompositeNode& composite, int depth) {
         if (!value.is_array()) {
             context_.Fail("expected a list of nodes");
         }
         for (std::size_t i = 0; i < value.size(); ++i) {
             ContextPlace place(context_, std::to_string(i));
-            composite.children.push_back(ReadNode(value[i]));
+            composite.children.push_back(ReadNode(value[i], depth));
         }
     }
 
@@ -187,10 +221,14 @@ private:
         if (field == nullptr) {
             context_.Fail("unknown field \"" + key + "\" of " + kind.name);
         }
+        if (declaring->IsNotNegative(field) && value.is_number() && value.get<double>() < 0.0) {
+            context_.Fail(key + " of " + kind.name + " cannot be negative");
+        }
         field->Read(declaring->cast(&node), value, context_);
     }
 
     TreeReadContext& context_;
+    const BlackboardKind* boardKind_ = nullptr;  // the tree's blackboard, once read
 };
 
 }  // namespace

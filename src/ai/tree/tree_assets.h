@@ -10,7 +10,10 @@
 // its parameters, and "child" (decorators and the root) or "children" (composites, at least
 // one)}. "blackboard" is optional: {"kind": registered blackboard kind, its field values}.
 // Anything the loader cannot use is a DataError naming the file and the JSON pointer of the
-// bad value; nothing of a failed file is kept.
+// bad value; nothing of a failed file is kept. Besides the shape, the loader refuses nodes
+// nested deeper than level files may nest objects, negative durations and radii, and (in a
+// tree with a blackboard) a node whose key is not one of the blackboard's keys of the kind the
+// node reads: such a tree would fail at every tick.
 #include <filesystem>
 #include <map>
 #include <memory>

@@ -1,6 +1,9 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <string>
+
+#include "platform/core/utf8.h"
 
 namespace sky {
 namespace {
@@ -35,6 +38,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
     if (level < state.level) {
         return;
+    }
+    // Messages carry file names and file contents, which need not be UTF-8.
+    std::string repaired;
+    if (!IsValidUtf8(message)) {
+        repaired = ValidUtf8(message);
+        message = repaired;
     }
     if (state.sink) {
         state.sink(level, message);

@@ -1,6 +1,7 @@
 #pragma once
 // A log with levels. Lines go to standard error by default; tests and the command line can
-// install a sink of their own to capture them.
+// install a sink of their own to capture them. Every line is valid UTF-8: bytes that are not
+// are replaced (see utf8.h) before a sink sees them.
 #include <functional>
 #include <string_view>
 

@@ -169,10 +169,16 @@ std::vector<TemplateRef> Assets::LoadLevelDirectory(const std::filesystem::path&
         throw DataError(directory.generic_string(), "", "no such folder");
     }
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(directory, code)) {
-        if (entry.is_regular_file(code) && entry.path().extension() == ".json") {
-            files.push_back(entry.path());
+    std::filesystem::directory_iterator entry(directory, code);
+    for (; !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
+        std::error_code typeCode;
+        if (entry->is_regular_file(typeCode) && entry->path().extension() == ".json") {
+            files.push_back(entry->path());
         }
+    }
+    if (code) {
+        throw DataError(directory.generic_string(), "",
+                        "the folder cannot be read: " + code.message());
     }
     if (files.empty()) {
         throw DataError(directory.generic_string(), "", "no level files (*.json)");

@@ -21,28 +21,64 @@ std::string Reason(const nlohmann::json::parse_error& error) {
     return what.substr(start + 2);
 }
 
+[[noreturn]] void FailAt(std::string_view text, std::size_t offset, const std::string& label,
+                         const std::string& reason) {
+    const TextPosition at = PositionInText(text, offset);
+    throw DataError(label, "",
+                    "malformed JSON at line " + std::to_string(at.line) + ", column " +
+                        std::to_string(at.column) + ": " + reason);
+}
+
 }  // namespace
 
+TextPosition PositionInText(std::string_view text, std::size_t offset) {
+    TextPosition at;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < std::min(offset, text.size()); ++i) {
+        if (text[i] == '\n') {
+            ++at.line;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    at.column = column + 1;
+    return at;
+}
+
+std::optional<std::size_t> FindNestingDeeperThan(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;  // the escaped character cannot end the string
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) {
+                return i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 nlohmann::json ParseJson(std::string_view text, const std::string& label) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        FailAt(text, nul, label, "a NUL byte (data files are text)");
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {
         // error.byte counts from 1 and points at the last character read.
-        const std::size_t end = std::min<std::size_t>(error.byte, text.size());
-        std::size_t line = 1;
-        std::size_t column = 0;
-        for (std::size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 0;
-            } else {
-                ++column;
-            }
-        }
-        column = std::max<std::size_t>(column, 1);
-        throw DataError(label, "",
-                        "malformed JSON at line " + std::to_string(line) + ", column " +
-                            std::to_string(column) + ": " + Reason(error));
+        FailAt(text, std::max<std::size_t>(error.byte, 1) - 1, label, Reason(error));
     } catch (const nlohmann::json::exception& error) {
         // Numbers too large for a double ("1e999") fail without a position.
         const std::string what = error.what();

@@ -4,14 +4,12 @@
 
 #include "platform/core/project_settings.h"
 #include "platform/data/assets.h"
+#include "platform/data/nesting_limit.h"
 #include "platform/data/template_copy.h"
 #include "platform/data/type_registry.h"
 
 namespace sky {
 namespace {
-
-// Deeper trees than this are refused rather than risking the stack on hostile files.
-constexpr int kMaxDepth = 128;
 
 void CheckKeys(const nlohmann::json& value, std::initializer_list<std::string_view> allowed,
                const char* what, ReadContext& context) {
@@ -60,8 +58,8 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildObject(const nlohmann::json& v
     if (!value.is_object()) {
         context_.Fail("expected an object");
     }
-    if (depth > kMaxDepth) {
-        context_.Fail("objects nested more than " + std::to_string(kMaxDepth) + " deep");
+    if (depth > kMaxDataNesting) {
+        context_.Fail("objects nested more than " + std::to_string(kMaxDataNesting) + " deep");
     }
     if (value.contains("template")) {
         return BuildNested(value, depth);

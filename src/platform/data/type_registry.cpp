@@ -26,6 +26,17 @@ const OpInfo* TypeInfo::FindOp(std::string_view opName) const {
     return nullptr;
 }
 
+const OpInfo* TypeInfo::FindOp(std::string_view opName, std::size_t arity) const {
+    for (const TypeInfo* type = this; type != nullptr; type = type->base()) {
+        for (const auto& op : type->ops) {
+            if (op.name == opName && op.arity == arity) {
+                return &op;
+            }
+        }
+    }
+    return FindOp(opName);
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* type = this; type != nullptr; type = type->base()) {
         if (type == &other) {
@@ -96,9 +107,28 @@ TypeInfo& TypeRegistry::Add(std::string name) {
     return *types_.back();
 }
 
+namespace detail {
+
+void CheckNamedEnumValue(const std::vector<std::pair<std::string, int>>& names, long long value,
+                         ReadContext& context) {
+    if (names.empty()) {
+        return;
+    }
+    std::string known;
+    for (const auto& [name, number] : names) {
+        if (number == value) {
+            return;
+        }
+        known += (known.empty() ? "" : ", ") + name + " (" + std::to_string(number) + ")";
+    }
+    context.Fail("enumeration value " + std::to_string(value) + " is none of " + known);
+}
+
+}  // namespace detail
+
 namespace {
 
-Component* FindLiveComponent(const GameObject& object, const TypeInfo& type) {
+Component* FindLiveComponentBelow(const GameObject& object, const TypeInfo& type) {
     if (!object.activeSelf()) {
         return nullptr;
     }
@@ -109,7 +139,7 @@ Component* FindLiveComponent(const GameObject& object, const TypeInfo& type) {
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) {
-        if (Component* found = FindLiveComponent(object.child(i), type)) {
+        if (Component* found = FindLiveComponentBelow(object.child(i), type)) {
             return found;
         }
     }
@@ -117,6 +147,14 @@ Component* FindLiveComponent(const GameObject& object, const TypeInfo& type) {
 }
 
 }  // namespace
+
+Component* FindLiveComponent(World& world, const TypeInfo& type) {
+    Component* found = nullptr;
+    for (std::size_t i = 0; i < world.rootCount() && found == nullptr; ++i) {
+        found = FindLiveComponentBelow(world.root(i), type);
+    }
+    return found;
+}
 
 void InvokeByName(World& world, std::string_view qualifiedName, const std::vector<OpArg>& args) {
     const std::size_t dot = qualifiedName.find('.');
@@ -129,15 +167,13 @@ void InvokeByName(World& world, std::string_view qualifiedName, const std::vecto
     if (type == nullptr) {
         throw MissingKeyError("component type " + std::string(typeName));
     }
-    const OpInfo* op = type->FindOp(opName);
+    const OpInfo* op = type->FindOp(opName, args.size());
     if (op == nullptr) {
         throw MissingKeyError("operation " + std::string(qualifiedName));
     }
     Component* self = nullptr;
     if (!op->isStatic) {
-        for (std::size_t i = 0; i < world.rootCount() && self == nullptr; ++i) {
-            self = FindLiveComponent(world.root(i), *type);
-        }
+        self = FindLiveComponent(world, *type);
         if (self == nullptr) {
             throw MissingReferenceError("no active " + std::string(typeName) + " for " +
                                         std::string(qualifiedName));

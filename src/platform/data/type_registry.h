@@ -61,6 +61,9 @@ struct TypeInfo {
     // Field and operation lookups search the base types too.
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OpInfo* FindOp(std::string_view opName) const;
+    // The operation of that name taking arity arguments (overloads share a name), else the
+    // first of that name, so that a wrong count is reported by the operation itself.
+    const OpInfo* FindOp(std::string_view opName, std::size_t arity) const;
     bool IsA(const TypeInfo& other) const;
     // A new component of this type. Its type and hook mask are not set (the component does not
     // let the registry set them); AddTo below makes a fully typed one.
@@ -90,11 +93,32 @@ const TypeInfo* TypeOf() {
 }
 
 // Invokes an operation by "Type.Operation" on the first component of that type on an active
-// object (static operations need none). Throws MissingKeyError for unknown names and
+// object (static operations need none); of overloads, the one taking as many arguments as
+// given. Throws MissingKeyError for unknown names and
 // MissingReferenceError when no such component is live.
 void InvokeByName(World& world, std::string_view qualifiedName, const std::vector<OpArg>& args);
 
+// The component that InvokeByName calls a non-static operation of the type on: the first one
+// of that type (or derived from it) on an active object, in root order; null when there is none.
+Component* FindLiveComponent(World& world, const TypeInfo& type);
+
 namespace detail {
+
+// Fails unless value is one of names' values. An enumeration that names no values at all is an
+// open set (pool keys, property kinds) and takes every value of its type.
+void CheckNamedEnumValue(const std::vector<std::pair<std::string, int>>& names, long long value,
+                         ReadContext& context);
+
+// Reads one value argument of an operation, the same way for a call (input scripts) and for a
+// constant that a level binding gives. Unlike an authored field, an enumeration argument must
+// be one of its named values: the operation has nothing to do with any other.
+template <class Plain>
+void ReadArgument(const nlohmann::json& value, Plain& out, ReadContext& context) {
+    FieldTraits<Plain>::Read(value, out, context);
+    if constexpr (std::is_enum_v<Plain>) {
+        CheckNamedEnumValue(EnumNames<Plain>::values, static_cast<long long>(out), context);
+    }
+}
 
 template <class T>
 T ConvertArg(const OpArg& arg) {
@@ -121,7 +145,7 @@ T ConvertArg(const OpArg& arg) {
     } else {
         Plain value{};
         ArgReadContext context;
-        FieldTraits<Plain>::Read(arg.value, value, context);
+        ReadArgument(arg.value, value, context);
         return value;
     }
 }
@@ -148,7 +172,7 @@ ParamInfo MakeParam() {
             using Stored =
                 std::conditional_t<std::is_same_v<Plain, std::string_view>, std::string, Plain>;
             Stored scratch{};
-            FieldTraits<Stored>::Read(value, scratch, context);
+            ReadArgument(value, scratch, context);
         };
     }
     return param;

@@ -5,15 +5,35 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
 namespace sky {
 namespace {
 
+std::string Reason(const std::string& step, int error) {
+    return step + ": " + std::error_code(error, std::generic_category()).message();
+}
+
 std::string Describe(const char* step, const std::filesystem::path& path, int error) {
-    return std::string(step) + " " + path.string() + ": " +
-           std::error_code(error, std::generic_category()).message();
+    return Reason(std::string(step) + " " + path.string(), error);
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "something";
 }
 
 // Closes a descriptor on every path out of a function; close errors matter only where the
@@ -67,10 +87,20 @@ FileResult WriteAll(int fd, std::string_view bytes, const std::filesystem::path&
 }
 
 FileResult WriteAndSync(const std::filesystem::path& temporary, std::string_view bytes) {
-    FileDescriptor fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    // O_NONBLOCK: a FIFO under the temporary name would otherwise wait for a reader for good.
+    FileDescriptor fd(::open(
+        temporary.c_str(),
+        O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (fd.get() < 0) {
         return {false, Describe("cannot create", temporary, errno)};
+    }
+    struct stat status;
+    if (::fstat(fd.get(), &status) != 0) {
+        return {false, Describe("cannot examine", temporary, errno)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {false,
+                temporary.string() + " is " + KindOf(status.st_mode) + ", not a regular file"};
     }
     FileResult result = WriteAll(fd.get(), bytes, temporary);
     if (!result.ok) {
@@ -88,16 +118,36 @@ FileResult WriteAndSync(const std::filesystem::path& temporary, std::string_view
 
 }  // namespace
 
-FileRead ReadWholeFile(const std::filesystem::path& file) {
+FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
     FileRead result;
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for good.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
-        if (errno == ENOENT) {
-            result.missing = true;
-            return result;
-        }
-        result.ok = false;
-        result.error = Describe("cannot open", file, errno);
+        result.outcome = errno == ENOENT ? FileRead::Outcome::Missing : FileRead::Outcome::Failed;
+        result.error = Reason("cannot be opened", errno);
+        return result;
+    }
+    // The type of what was opened, not of what a path names a moment before or after.
+    struct stat status;
+    if (::fstat(fd.get(), &status) != 0) {
+        result.outcome = FileRead::Outcome::Failed;
+        result.error = Reason("cannot be examined", errno);
+        return result;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        result.outcome = FileRead::Outcome::NotRegular;
+        result.error = std::string("is ") + KindOf(status.st_mode) + ", not a regular file";
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        result.outcome = FileRead::Outcome::TooLarge;
+        return result;
+    }
+    // Reads of a regular file wait for the disk as they should.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        result.outcome = FileRead::Outcome::Failed;
+        result.error = Reason("cannot be read", errno);
         return result;
     }
     char buffer[4096];
@@ -110,8 +160,15 @@ FileRead ReadWholeFile(const std::filesystem::path& file) {
             if (errno == EINTR) {
                 continue;
             }
-            result.ok = false;
-            result.error = Describe("cannot read", file, errno);
+            result.outcome = FileRead::Outcome::Failed;
+            result.error = Reason("cannot be read", errno);
+            result.bytes.clear();
+            return result;
+        }
+        // The size checked above may have grown since.
+        if (result.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+            result.outcome = FileRead::Outcome::TooLarge;
+            result.bytes.clear();
             return result;
         }
         result.bytes.append(buffer, static_cast<size_t>(count));

@@ -14,17 +14,28 @@ struct FileResult {
     std::string error;
 };
 
-// Reads the whole file. `missing` is set (and ok stays true) when there is no such file.
-struct FileRead : FileResult {
-    bool missing = false;
+// Reads a whole regular file of at most `maxBytes`. The file is opened without blocking and its
+// type is checked on the opened descriptor, so a FIFO or a device in its place neither hangs
+// the caller nor is read; nothing is written, moved or created.
+struct FileRead {
+    enum class Outcome {
+        Read,        // `bytes` holds the whole file
+        Missing,     // there is no such file
+        NotRegular,  // a directory, FIFO, device or socket stands in its place
+        TooLarge,    // more than maxBytes
+        Failed,      // it cannot be opened or read (permissions, an I/O error)
+    };
+    Outcome outcome = Outcome::Read;
+    std::string error;  // for NotRegular and Failed: what was found, in words without the path
     std::string bytes;
 };
 
-FileRead ReadWholeFile(const std::filesystem::path& file);
+FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // Replaces `file` with `bytes` through a temporary file in the same directory: write, flush,
 // fsync, rename over the target, fsync the directory. On failure the old file is untouched and
-// the temporary file is removed.
+// the temporary file is removed. Something other than a regular file under the temporary name
+// (a FIFO left there) fails the write instead of blocking it.
 FileResult WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
 
 // Renames `file` to the first free `<file><suffix><n>` (n from 1) without ever replacing an

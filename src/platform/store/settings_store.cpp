@@ -1,7 +1,6 @@
 #include "platform/store/settings_store.h"
-#include "platform/data/json_file.h"
 
-#include <climits>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <system_error>
@@ -9,57 +8,12 @@
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
-#include "platform/store/durable_file.h"
+#include "platform/store/settings_format.h"
 
 namespace sky {
 namespace {
 
 using nlohmann::json;
-
-std::string PointerTo(const std::string& key) {
-    std::string pointer;
-    AppendJsonPointerToken(pointer, key);
-    return pointer;
-}
-
-bool IsKeptKind(const json& value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            return value.get<json::number_unsigned_t>() <= static_cast<unsigned>(INT_MAX);
-        }
-        json::number_integer_t number = value.get<json::number_integer_t>();
-        return number >= INT_MIN && number <= INT_MAX;
-    }
-    return value.is_number_float() || value.is_string();
-}
-
-// Returns why the bytes are not a usable settings file, or nothing when `values` now holds them.
-std::optional<std::string> Parse(const std::string& file, const std::string& bytes, json& values) {
-    json parsed;
-    try {
-        parsed = json::parse(bytes);
-    } catch (const json::exception& error) {  // a syntax error or a number overflow
-        std::string text = error.what();
-        std::string::size_type start = text.find("] ");
-        return DataError(file, "", start == std::string::npos ? text : text.substr(start + 2))
-            .what();
-    }
-    if (!parsed.is_object()) {
-        return DataError(file, "", std::string("expected an object, found ") + parsed.type_name())
-            .what();
-    }
-    for (const auto& [key, value] : parsed.items()) {
-        if (!IsKeptKind(value)) {
-            return DataError(
-                       file, PointerTo(key),
-                       std::string("expected a 32-bit integer, a number or a string, found ") +
-                           (value.is_number() ? "a number out of range" : value.type_name()))
-                .what();
-        }
-    }
-    values = std::move(parsed);
-    return std::nullopt;
-}
 
 // Keys and strings end up in the file, and JSON text must be valid UTF-8.
 void RequireUtf8(std::string_view text, const char* argument) {
@@ -75,6 +29,14 @@ const json* Find(const json& values, std::string_view key) {
     return it == values.end() ? nullptr : &*it;
 }
 
+// Every refusal at opening is said once, on the log and in the trace.
+void Report(const std::string& message) {
+    Log::Warning(message);
+    if (Trace::On()) {
+        Trace::Emit("error", {{"message", message}});
+    }
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::Shared() {
@@ -82,26 +44,35 @@ SettingsStore& SettingsStore::Shared() {
     return store;
 }
 
-StoreOpenResult SettingsStore::Open(const std::filesystem::path& directory) {
+StoreOpenResult SettingsStore::Open(const std::filesystem::path& directory,
+                                    std::span<const std::string_view> integerKeys) {
     Close();
+    integerKeys_.assign(integerKeys.begin(), integerKeys.end());
+    const std::filesystem::path file = directory / kFileName;
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {
-        Log::Error("settings store: cannot create " + directory.string() + ": " + error.message() +
-                   "; settings last for this run only");
-        return StoreOpenResult::MemoryOnly;
+        return LeaveAlone(file, "its directory cannot be created (" + error.message() + ")");
     }
-    file_ = directory / kFileName;
-    FileRead read = ReadWholeFile(file_);
-    if (read.missing) {
-        return StoreOpenResult::Loaded;
+    FileRead read = reader_(file, kMaxSettingsFileBytes);
+    switch (read.outcome) {
+        case FileRead::Outcome::Missing:
+            file_ = file;
+            return StoreOpenResult::Loaded;
+        case FileRead::Outcome::NotRegular:
+        case FileRead::Outcome::Failed:
+            // Not a sign of a damaged file: renaming or replacing it could destroy progress that
+            // a later run, with the fault gone, reads again.
+            return LeaveAlone(file, read.error);
+        case FileRead::Outcome::TooLarge:
+            return SetAside(file, "larger than 1 MiB, far more than the store ever writes");
+        case FileRead::Outcome::Read:
+            break;
     }
-    if (!read.ok) {
-        return SetAside(read.error);
+    if (std::optional<std::string> reason = ParseSettings(read.bytes, integerKeys_, values_)) {
+        return SetAside(file, *reason);
     }
-    if (std::optional<std::string> reason = Parse(file_.string(), read.bytes, values_)) {
-        return SetAside(*reason);
-    }
+    file_ = file;
     return StoreOpenResult::Loaded;
 }
 
@@ -111,21 +82,29 @@ void SettingsStore::Close() {
     lastSaveFailed_ = false;
 }
 
-StoreOpenResult SettingsStore::SetAside(const std::string& reason) {
-    std::string message = "settings file unusable: " + reason;
-    MoveAsideResult moved = MoveAside(file_, ".corrupt-");
+StoreOpenResult SettingsStore::SetAside(const std::filesystem::path& file,
+                                        const std::string& reason) {
+    MoveAsideResult moved = MoveAside(file, ".corrupt-");
     if (!moved.ok) {
-        message += "; it cannot be moved aside (" + moved.error +
-                   "), so it is left alone and settings last for this run only";
-        file_.clear();
-    } else {
-        message += "; moved aside to " + moved.movedTo.string() + ", starting from defaults";
+        return LeaveAlone(
+            file, "unusable: " + reason + "; it cannot be moved aside (" + moved.error + ")");
     }
-    Log::Warning(message);
-    if (Trace::On()) {
-        Trace::Emit("error", {{"message", message}});
-    }
-    return moved.ok ? StoreOpenResult::Recovered : StoreOpenResult::MemoryOnly;
+    Report(file.string() + ": unusable: " + reason + "; moved aside to " + moved.movedTo.string() +
+           ", starting from defaults");
+    file_ = file;
+    return StoreOpenResult::Recovered;
+}
+
+StoreOpenResult SettingsStore::LeaveAlone(const std::filesystem::path& file,
+                                          const std::string& reason) {
+    Report(file.string() + ": " + reason +
+           "; it is left as it is, this run starts from defaults and keeps settings in memory "
+           "only");
+    return StoreOpenResult::MemoryOnly;
+}
+
+bool SettingsStore::IsIntegerKey(std::string_view key) const {
+    return std::find(integerKeys_.begin(), integerKeys_.end(), key) != integerKeys_.end();
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -154,7 +133,7 @@ bool SettingsStore::SetInt(std::string_view key, int value) {
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
     // JSON has no infinity or NaN; the file would hold null and be unusable on the next start.
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(value) || IsIntegerKey(key)) {
         throw OutOfRangeError("value");
     }
     return Set(key, static_cast<double>(value));
@@ -162,13 +141,30 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     RequireUtf8(value, "value");
+    if (IsIntegerKey(key)) {
+        throw OutOfRangeError("value");
+    }
     return Set(key, std::string(value));
 }
 
 bool SettingsStore::Set(std::string_view key, json value) {
     RequireUtf8(key, "key");
-    json& slot = values_[std::string(key)];
+    const std::string name(key);
+    std::optional<json> previous;
+    if (const json* old = Find(values_, key)) {
+        previous = *old;
+    }
+    json& slot = values_[name];
     slot = std::move(value);
+    // The next start refuses a larger file, so the store never writes one.
+    if (FormatSettings(values_).size() > kMaxSettingsFileBytes) {
+        if (previous) {
+            slot = std::move(*previous);
+        } else {
+            values_.erase(name);
+        }
+        throw OutOfRangeError("value");
+    }
     if (!Save()) {
         return false;
     }
@@ -196,17 +192,22 @@ bool SettingsStore::Save() {
     if (file_.empty()) {
         return true;
     }
-    FileResult result = WriteFileDurably(file_, values_.dump(2) + "\n");
+    FileResult result = WriteFileDurably(file_, FormatSettings(values_));
     if (!result.ok) {
         if (!lastSaveFailed_) {
-            Log::Error("settings not saved: " + result.error +
-                       "; the file keeps its previous values, this run keeps the new ones");
+            const std::string message =
+                file_.string() + ": not saved (" + result.error +
+                "); the file keeps its previous values, this run keeps the new ones";
+            Log::Error(message);
+            if (Trace::On()) {
+                Trace::Emit("error", {{"message", message}});
+            }
         }
         lastSaveFailed_ = true;
         return false;
     }
     if (lastSaveFailed_) {
-        Log::Info("settings saved again to " + file_.string());
+        Log::Info(file_.string() + ": saved again");
         lastSaveFailed_ = false;
     }
     return true;

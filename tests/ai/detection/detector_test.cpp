@@ -26,12 +26,14 @@ protected:
         return detector;
     }
     void Listen(Detector& detector) {
-        detector.onDetected.Add([this, &detector](GameObject* object) {
-            log.push_back("+" + Name(object) + " " +
+        detector.onDetected.Add([this, &detector](Ref<GameObject> object) {
+            gained.push_back(object);
+            log.push_back("+" + Name(object.Get()) + " " +
                           std::to_string(detector.DetectedGameObjectLength()));
         });
-        detector.onLostDetection.Add([this, &detector](GameObject* object) {
-            log.push_back("-" + Name(object) + " " +
+        detector.onLostDetection.Add([this, &detector](Ref<GameObject> object) {
+            lost.push_back(object);
+            log.push_back("-" + Name(object.Get()) + " " +
                           std::to_string(detector.DetectedGameObjectLength()));
         });
     }
@@ -42,6 +44,10 @@ protected:
         Physics::SyncTransforms();
         detector.Detect();
     }
+    // The handles the events passed, in order.
+    std::vector<Ref<GameObject>> gained;
+    std::vector<Ref<GameObject>> lost;
+
     static std::vector<std::string> Names(const std::vector<Ref<GameObject>>& list) {
         std::vector<std::string> names;
         for (const auto& entry : list) {
@@ -211,14 +217,23 @@ TEST_F(DetectorTest, SortingByDistanceIsStableAndPutsDestroyedEntriesLast) {
     (void)far;
 }
 
-TEST_F(DetectorTest, ADestroyedEntryIsReportedLostAsNull) {
+TEST_F(DetectorTest, ADestroyedEntryIsReportedLostByTheHandleItsGainPassed) {
     RangeDetector* detector = MakeRange();
     GameObject* a = MakeBall("A", Vector3(1, 0, 0));
+    GameObject* b = MakeBall("B", Vector3(2, 0, 0));
     Pass(*detector);
     Take();
     world.DestroyImmediate(a);
+    world.DestroyImmediate(b);
     Pass(*detector);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"-null 0"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"-null 1", "-null 0"}));
+    ASSERT_EQ(gained.size(), 2u);
+    ASSERT_EQ(lost.size(), 2u);
+    // Losses come from the last entry down: B first, then A, each told apart by its id.
+    EXPECT_EQ(lost[0].id(), gained[1].id());
+    EXPECT_EQ(lost[1].id(), gained[0].id());
+    EXPECT_NE(lost[0].id(), lost[1].id());
+    EXPECT_TRUE(lost[0].IsEmpty()) << "the handle reads as destroyed";
 }
 
 class TriggerDetectorTest : public DetectorTest {

@@ -93,6 +93,16 @@ TEST_F(PawnControllerTest, ATargetDestroyedByOthersIsReplacedByTheNextDetection)
     EXPECT_TRUE(SeesKey());
 }
 
+TEST_F(PawnControllerTest, ADestroyedTargetHandsOverToTheNextListedObjectWhenItsLossIsReported) {
+    GameObject* a = MakeBall("A", Vector3(1, 0, 0));
+    GameObject* b = MakeBall("B", Vector3(2, 0, 0));
+    Pass();
+    world.DestroyImmediate(a);
+    Pass();
+    EXPECT_EQ(TargetKey(), &b->transform());
+    EXPECT_TRUE(SeesKey());
+}
+
 TEST_F(PawnControllerTest, TheAttackNodeStrikesTheTargetAndThePawnMovesOn) {
     GameObject* a = MakeBall("A", Vector3(1, 0, 0));
     GameObject* b = MakeBall("B", Vector3(2, 0, 0));

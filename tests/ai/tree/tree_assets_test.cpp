@@ -51,6 +51,48 @@ TEST(TreeAssets, TheShippedPawnTreeLoads) {
     EXPECT_EQ(assets.Load(SKYHOOK_ASSETS_DIR, "trees/pawn.json"), tree);
 }
 
+// A root, repeaters and a wait at the bottom: nodes in all, the deepest at depth nodes - 1.
+nlohmann::json Chain(int nodes) {
+    nlohmann::json node = {{"kind", "BehaviorWaitNode"}};
+    for (int i = 0; i < nodes - 2; ++i) {
+        node = {{"kind", "BehaviorRepeatNode"}, {"child", std::move(node)}};
+    }
+    return {{"root", {{"kind", "BehaviorRootNode"}, {"child", std::move(node)}}}};
+}
+
+TEST(TreeAssets, NodesNestAsDeepAsLevelObjectsAndNoDeeper) {
+    EXPECT_EQ(TreeAssets::Parse(Chain(129), "trees/deep.json")->nodes.size(), 129u);
+    for (int nodes : {130, 20000}) {
+        std::string message;
+        try {
+            (void)TreeAssets::Parse(Chain(nodes), "trees/deep.json");
+        } catch (const DataError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(": nodes nested more than 128 deep"), std::string::npos)
+            << nodes << " nodes: " << message;
+        EXPECT_EQ(message.rfind("trees/deep.json: /root/child/child/", 0), 0u) << message;
+    }
+}
+
+TEST(TreeAssets, KeysOfTheTreesBlackboardAndKeysOfTreesWithoutOneAreAccepted) {
+    const auto withBoard = TreeAssets::Parse(ParseJson(R"({
+        "blackboard": {"kind": "PawnBlackboard"},
+        "root": {"kind": "BehaviorSequenceNode", "children": [
+            {"kind": "BehaviorMoveTargetNode", "keySelector": "owner"},
+            {"kind": "BehaviorBoolSelectorNode", "keySelector": {"keyName": "isSeeTarget"},
+             "child": {"kind": "BehaviorWaitNode", "duration": 0, "randomRange": 0}}]}})",
+                                                       "trees/good.json"),
+                                             "trees/good.json");
+    EXPECT_EQ(withBoard->nodes.size(), 4u);
+    // Without a blackboard the keys are the game code's to create.
+    const auto withoutBoard = TreeAssets::Parse(
+        ParseJson(R"({"root": {"kind": "BehaviorMoveTargetNode", "keySelector": "enemy"}})",
+                  "trees/good.json"),
+        "trees/good.json");
+    EXPECT_EQ(withoutBoard->nodes.size(), 1u);
+}
+
 struct BadTree {
     const char* name;
     const char* text;
@@ -105,7 +147,35 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"blackboard": {"kind": "PawnBlackboard", "target": {"ref": "Player"}},
                     "root": {"kind": "BehaviorWaitNode"}})",
                 "trees/bad.json: /blackboard/target: a tree asset cannot refer to scene objects"},
-        BadTree{"NoRoot", R"({"blackboard": null})", "trees/bad.json: missing \"root\""}),
+        BadTree{"NoRoot", R"({"blackboard": null})", "trees/bad.json: missing \"root\""},
+        BadTree{"NegativeDuration", R"({"root": {"kind": "BehaviorWaitNode", "duration": -1}})",
+                "trees/bad.json: /root/duration: duration of BehaviorWaitNode cannot be negative"},
+        BadTree{"NegativeRandomRange",
+                R"({"root": {"kind": "BehaviorWaitNode", "randomRange": -0.5}})",
+                "trees/bad.json: /root/randomRange: randomRange of BehaviorWaitNode cannot be "
+                "negative"},
+        BadTree{"NegativeRadius",
+                R"({"root": {"kind": "BehaviorMoveRandomPointNode", "moveRadius": -3}})",
+                "trees/bad.json: /root/moveRadius: moveRadius of BehaviorMoveRandomPointNode "
+                "cannot be negative"},
+        BadTree{"UnknownKey",
+                R"({"blackboard": {"kind": "PawnBlackboard"}, "root": {"kind": "BehaviorRootNode",
+                    "child": {"kind": "BehaviorSequenceNode", "children": [
+                        {"kind": "BehaviorWaitNode"},
+                        {"kind": "BehaviorMoveTargetNode", "keySelector": "enemy"}]}}})",
+                "trees/bad.json: /root/child/children/1/keySelector: BehaviorMoveTargetNode "
+                "reads the transform key \"enemy\", which PawnBlackboard does not have"},
+        BadTree{"FieldThatIsNoKey",
+                R"({"blackboard": {"kind": "PawnBlackboard"},
+                    "root": {"kind": "BehaviorMoveTargetNode", "keySelector": "navMeshAgent"}})",
+                "trees/bad.json: /root/keySelector: BehaviorMoveTargetNode reads the transform "
+                "key \"navMeshAgent\", which PawnBlackboard does not have"},
+        BadTree{"KeyOfTheWrongKind",
+                R"({"blackboard": {"kind": "PawnBlackboard"},
+                    "root": {"kind": "BehaviorBoolSelectorNode", "keySelector": "target",
+                             "child": {"kind": "BehaviorWaitNode"}}})",
+                "trees/bad.json: /root/keySelector: BehaviorBoolSelectorNode reads a bool key "
+                "and \"target\" of PawnBlackboard is a transform key"}),
     [](const ::testing::TestParamInfo<BadTree>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,8 +16,8 @@ const bool kDeclared = [] {
         .Field("label", &ScriptedNode::label)
         .Field("script", &ScriptedNode::script);
     DeclareNode<TwoKeyNode, BehaviorActionNode>("TwoKeyNode")
-        .Selector("first", &TwoKeyNode::first)
-        .Selector("second", &TwoKeyNode::second);
+        .Selector("first", &TwoKeyNode::first, BlackboardKeyKind::Bool)
+        .Selector("second", &TwoKeyNode::second, BlackboardKeyKind::Int);
     return true;
 }();
 

@@ -12,6 +12,10 @@ void Probe::Hit() {
 void Probe::Say(std::string text) {
     Log().push_back("Say " + text);
 }
+void Probe::Say(std::string text, int times) {
+    Log().push_back("Say " + text + " x" + std::to_string(times));
+}
+
 void Probe::Take(GameObject* object) {
     Log().push_back("Take " + (object != nullptr ? object->name() : std::string("null")));
 }
@@ -20,6 +24,9 @@ void Probe::TakeTransform(Transform* transform) {
 }
 void Probe::Count(int amount) {
     Log().push_back("Count " + std::to_string(amount));
+}
+void Probe::Feel(Mood mood) {
+    Log().push_back("Feel " + std::to_string(static_cast<int>(mood)));
 }
 std::vector<std::string>& Probe::Log() {
     static std::vector<std::string> log;
@@ -42,10 +49,12 @@ const bool kDeclared = [] {
         .Field("amountToPool", &PoolEntry::amountToPool);
     DeclareType<Probe, Behaviour>("Probe")
         .Op("Hit", &Probe::Hit)
-        .Op("Say", &Probe::Say)
+        .Op("Say", static_cast<void (Probe::*)(std::string)>(&Probe::Say))
+        .Op("Say", static_cast<void (Probe::*)(std::string, int)>(&Probe::Say))
         .Op("Take", &Probe::Take)
         .Op("TakeTransform", &Probe::TakeTransform)
-        .StaticOp("Count", &Probe::Count);
+        .StaticOp("Count", &Probe::Count)
+        .StaticOp("Feel", &Probe::Feel);
     DeclareType<FieldZoo, Behaviour>("FieldZoo")
         .Field("flag", &FieldZoo::flag)
         .Field("count", &FieldZoo::count)

@@ -31,9 +31,12 @@ class Probe : public Behaviour {
 public:
     void Hit();
     void Say(std::string text);
+    // An overload under the same name: "Say text xN".
+    void Say(std::string text, int times);
     void Take(GameObject* object);
     void TakeTransform(Transform* transform);
     static void Count(int amount);
+    static void Feel(Mood mood);
     // Every call of the operations above, in order: "Hit Probe", "Say hello", ...
     static std::vector<std::string>& Log();
 };

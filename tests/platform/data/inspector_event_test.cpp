@@ -71,8 +71,23 @@ TEST_F(InspectorEventTest, ScriptInvokeLinesUseTheSameOperations) {
     InvokeByName(world, "Probe.Hit", {});
     InvokeByName(world, "Probe.Say", {OpArg{"hi"}});
     InvokeByName(world, "Probe.Count", {OpArg{5}});
-    EXPECT_EQ(Probe::Log(), (std::vector<std::string>{"Hit Awake", "Say hi", "Count 5"}));
+    InvokeByName(world, "Probe.Say", {OpArg{"hi"}, OpArg{3}});
+    EXPECT_EQ(Probe::Log(),
+              (std::vector<std::string>{"Hit Awake", "Say hi", "Count 5", "Say hi x3"}));
     EXPECT_THROW(InvokeByName(world, "Probe.Jump", {}), MissingKeyError);
+    EXPECT_THROW(InvokeByName(world, "Probe.Say", {}), OutOfRangeError)
+        << "no overload takes no argument: the first one reports the count";
+}
+
+TEST_F(InspectorEventTest, AnEnumerationArgumentIsOneOfItsNamedValues) {
+    World world;
+    InvokeByName(world, "Probe.Feel", {OpArg{"Sad"}});
+    InvokeByName(world, "Probe.Feel", {OpArg{1}});
+    EXPECT_EQ(Probe::Log(), (std::vector<std::string>{"Feel 2", "Feel 1"}));
+    for (const nlohmann::json& bad : {nlohmann::json(3), nlohmann::json(-1), nlohmann::json(99)}) {
+        EXPECT_THROW(InvokeByName(world, "Probe.Feel", {OpArg{bad}}), InvalidCastError) << bad;
+    }
+    EXPECT_EQ(Probe::Log().size(), 2u) << "a refused argument calls nothing";
 }
 
 struct BindingCase {
@@ -106,6 +121,9 @@ TEST_F(InspectorEventTest, BadBindingsAreRefusedWhenTheyLoad) {
          "/children/1/components/1/onClick/0/target: \"\" has no Probe"},
         {R"("onClick": [{"method": "Probe.Count", "arg": 1.5}])",
          "/children/1/components/1/onClick/0/arg: expected a whole number"},
+        {R"("onClick": [{"method": "Probe.Feel", "arg": 99}])",
+         "/children/1/components/1/onClick/0/arg: enumeration value 99 is none of Calm (0), Angry "
+         "(1), Sad (2)"},
         {R"("onClick": [{"target": {"ref": "Panel"}, "method": "Probe.Hit", "when": 1}])",
          "/children/1/components/1/onClick/0/when: unknown key \"when\" of an event binding"},
     };

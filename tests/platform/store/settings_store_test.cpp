@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -14,11 +19,16 @@
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/store/settings_format.h"
 
 namespace sky {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// The integer keys the game opens its store with.
+constexpr std::array<std::string_view, 3> kProgressKeys = {"Level", "Money", "Tutorial"};
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -40,6 +50,16 @@ std::vector<std::string> CorruptFiles(const fs::path& directory) {
         }
     }
     return names;
+}
+
+// Printable ASCII only: no byte of a damaged file found its way into the text.
+bool IsPlainText(const std::string& text) {
+    for (char c : text) {
+        if (c < 0x20 || c > 0x7e) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Each test gets a fresh directory and sees the log lines and trace events it causes.
@@ -161,6 +181,55 @@ TEST_F(SettingsStoreTest, AStoreNotOpenedOrClosedKeepsValuesInMemoryOnly) {
     EXPECT_EQ(reopened.GetInt("Money"), 1);
 }
 
+// What a settings file may hold, read back whole on the next start.
+TEST_F(SettingsStoreTest, EveryValueTheStoreWritesIsReadBackAsWritten) {
+    {
+        SettingsStore store;
+        store.Open(directory_, kProgressKeys);
+        store.SetInt("Level", INT_MAX);
+        store.SetInt("Money", INT_MIN);
+        store.SetInt("Tutorial", 1);
+        store.SetFloat("Largest", FLT_MAX);
+        store.SetFloat("Smallest", -FLT_MAX);
+        store.SetFloat("Tiny", FLT_TRUE_MIN);
+        store.SetFloat("Whole", 3.0f);
+        store.SetString("Empty", "");
+        store.SetString("Unicode \xe2\x9c\x88", "nul \0 and \x1b escape"s);
+    }
+    SettingsStore store;
+    ASSERT_EQ(store.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
+    EXPECT_EQ(store.GetInt("Level"), INT_MAX);
+    EXPECT_EQ(store.GetInt("Money"), INT_MIN);
+    EXPECT_EQ(store.GetInt("Tutorial"), 1);
+    EXPECT_EQ(store.GetFloat("Largest"), FLT_MAX);
+    EXPECT_EQ(store.GetFloat("Smallest"), -FLT_MAX);
+    EXPECT_EQ(store.GetFloat("Tiny"), FLT_TRUE_MIN);
+    EXPECT_EQ(store.GetFloat("Whole", -1.0f), 3.0f);
+    EXPECT_TRUE(store.HasKey("Empty"));
+    EXPECT_EQ(store.GetString("Unicode \xe2\x9c\x88"), "nul \0 and \x1b escape"s);
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(SettingsStoreTest, FilesWrittenByHandInTheSameFormatAreRead) {
+    const std::string files[] = {
+        "{\"Level\":7}",
+        "{\"Level\": -4, \"Money\": 350}\r\n",
+        "\t{ \"Tutorial\" : 1 ,\n\"Volume\": 1e-3, \"Name\": \"\\u00e9\" }  \n",
+        "{}",
+        // The largest file the store accepts.
+        "{\"Name\": \"" + std::string(kMaxSettingsFileBytes - 13, 'x') + "\"}\n",
+    };
+    for (const std::string& bytes : files) {
+        WriteBytes(File(), bytes);
+        SettingsStore store;
+        EXPECT_EQ(store.Open(directory_, kProgressKeys), StoreOpenResult::Loaded)
+            << bytes.substr(0, 40);
+        EXPECT_EQ(ReadBytes(File()), bytes);
+    }
+    EXPECT_TRUE(log_.empty());
+    EXPECT_TRUE(CorruptFiles(directory_).empty());
+}
+
 struct CorruptCase {
     const char* name;
     std::string bytes;
@@ -170,46 +239,72 @@ struct CorruptCase {
 class UnusableSettingsFile : public SettingsStoreTest,
                              public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(UnusableSettingsFile, IsKeptAsideIntactAndTheStoreStartsEmpty) {
+TEST_P(UnusableSettingsFile, IsKeptAsideIntactAndReportedOnceAndTheStoreStartsEmpty) {
     const CorruptCase& c = GetParam();
     WriteBytes(File(), c.bytes);
 
     SettingsStore store;
-    EXPECT_EQ(store.Open(directory_), StoreOpenResult::Recovered);
+    EXPECT_EQ(store.Open(directory_, kProgressKeys), StoreOpenResult::Recovered);
     EXPECT_FALSE(store.HasKey("Level"));
+    EXPECT_FALSE(store.HasKey("Money"));
     EXPECT_FALSE(fs::exists(File()));
     fs::path aside = directory_ / "settings.json.corrupt-1";
-    EXPECT_EQ(ReadBytes(aside), c.bytes);
+    EXPECT_TRUE(ReadBytes(aside) == c.bytes);
 
     ASSERT_EQ(log_.size(), 1u);
+    const std::string& line = log_[0].second;
     EXPECT_EQ(log_[0].first, LogLevel::Warning);
-    EXPECT_NE(log_[0].second.find(File().string()), std::string::npos) << log_[0].second;
-    EXPECT_NE(log_[0].second.find(aside.string()), std::string::npos) << log_[0].second;
-    EXPECT_NE(log_[0].second.find(c.reason), std::string::npos) << log_[0].second;
+    EXPECT_EQ(line.rfind(File().string() + ": ", 0), 0u) << line;
+    EXPECT_NE(line.find(aside.string()), std::string::npos) << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_TRUE(IsPlainText(line)) << line;
     std::vector<nlohmann::json> errors = Events("error");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0]["message"], log_[0].second);
+    EXPECT_EQ(errors[0]["message"], line);
 
     EXPECT_TRUE(store.SetInt("Level", 1));
-    EXPECT_EQ(ReadBytes(aside), c.bytes);
+    EXPECT_TRUE(ReadBytes(aside) == c.bytes);
     SettingsStore reopened;
-    EXPECT_EQ(reopened.Open(directory_), StoreOpenResult::Loaded);
+    EXPECT_EQ(reopened.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
     EXPECT_EQ(reopened.GetInt("Level"), 1);
+    EXPECT_EQ(log_.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsStoreTest, UnusableSettingsFile,
-    ::testing::Values(CorruptCase{"Garbage", "\x01\xffnot json at all", "syntax error"},
-                      CorruptCase{"Truncated", "{\n  \"Level\": 3,\n  \"Mon", "parse error"},
-                      CorruptCase{"Array", "[1, 2, 3]", "expected an object, found array"},
-                      CorruptCase{"Empty", "", "unexpected end of input"},
-                      CorruptCase{"TrailingBytes", "{\"Level\": 3} {", "parse error"},
-                      CorruptCase{"BooleanValue", "{\"Level\": 3, \"Tutorial\": true}",
-                                  "/Tutorial: expected"},
-                      CorruptCase{"NullValue", "{\"Money\": null}", "/Money: expected"},
-                      CorruptCase{"NestedObject", "{\"a/b\": {}}", "/a~1b: expected"},
-                      CorruptCase{"IntegerTooLarge", "{\"Money\": 2147483648}", "out of range"},
-                      CorruptCase{"NumberTooLarge", "{\"Money\": 1e999}", "number overflow"}),
+    ::testing::Values(
+        CorruptCase{"Garbage", "\x01\xffnot json at all", "not valid JSON (parse error at line 1"},
+        CorruptCase{"Truncated", "{\n  \"Level\": 3,\n  \"Mon", "missing closing quote"},
+        CorruptCase{"InvalidUtf8", "{\"n\": \"\xff\"}", "ill-formed UTF-8 byte)"},
+        CorruptCase{"Array", "[1, 2, 3]", "expected an object, found an array"},
+        CorruptCase{"Empty", "", "unexpected end of input"},
+        CorruptCase{"TrailingBytes", "{\"Level\": 3} {", "not valid JSON"},
+        CorruptCase{"BooleanValue", "{\"Level\": 3, \"Flag\": true}",
+                    "/Flag: expected a 32-bit integer, a number or a string, found a boolean"},
+        CorruptCase{"NullValue", "{\"Name\": null}", "/Name: expected"},
+        CorruptCase{"NestedObject", "{\"a/b\": {}}", "/a~1b: expected"},
+        CorruptCase{"IntegerTooLarge", "{\"Count\": 2147483648}", "beyond 32 bits"},
+        CorruptCase{"NumberTooLarge", "{\"Volume\": 1e999}", "(number overflow)"},
+        CorruptCase{"NumberBeyondFloat", "{\"Volume\": 1e39}", "a number beyond float range"},
+        // The progress keys hold whole numbers within 32 bits, as the game writes them.
+        CorruptCase{"MoneyString", "{\"Money\": \"lots\"}",
+                    "/Money: expected a whole number within 32 bits, found a string"},
+        CorruptCase{"LevelDigitString", "{\"Level\": \"3\"}", "/Level: expected a whole number"},
+        CorruptCase{"LevelFraction", "{\"Level\": 3.0}",
+                    "found a number with a fraction or an exponent"},
+        CorruptCase{"LevelExponent", "{\"Level\": 1e20}", "/Level: expected a whole number"},
+        CorruptCase{"LevelBelow32Bits", "{\"Level\": -2147483649}", "beyond 32 bits"},
+        CorruptCase{"TutorialBoolean", "{\"Tutorial\": true}", "/Tutorial: expected a whole"},
+        CorruptCase{"RepeatedKey", "{\"Level\": 30, \"Level\": 0}",
+                    "/Level: the key appears more than once"},
+        CorruptCase{"BytesAfterNul", "{\"Level\": 3}\0{\"Level\": 9}"s, "a NUL byte at byte 13"},
+        // A key that is not plain text is counted, not quoted.
+        CorruptCase{"ControlKey", "{\"\\u001b[2J\xc3\xa9\": null}", "a key of 6 bytes: expected"},
+        CorruptCase{"TenMegabytes", "{\"Name\": \"" + std::string(10'000'000, 'x') + "\"}",
+                    "larger than 1 MiB"},
+        CorruptCase{"OneByteTooLarge",
+                    "{\"Name\": \"" + std::string(kMaxSettingsFileBytes - 12, 'x') + "\"}\n",
+                    "larger than 1 MiB"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
 
 TEST_F(SettingsStoreTest, SuccessiveCorruptionsKeepEveryAsideFile) {
@@ -224,17 +319,108 @@ TEST_F(SettingsStoreTest, SuccessiveCorruptionsKeepEveryAsideFile) {
     EXPECT_EQ(Events("error").size(), 2u);
 }
 
-TEST_F(SettingsStoreTest, AnUnreadableFileIsMovedAsideToo) {
-    fs::create_directory(File());
+// Checks that the store left `file` alone, reported it once naming it, and keeps this run's
+// writes in memory without creating a file.
+void ExpectLeftAloneAndInMemory(SettingsStore& store, const fs::path& file,
+                                const std::vector<std::pair<LogLevel, std::string>>& log,
+                                const std::string& reason) {
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].second.rfind(file.string() + ": ", 0), 0u) << log[0].second;
+    EXPECT_NE(log[0].second.find(reason), std::string::npos) << log[0].second;
+    EXPECT_NE(log[0].second.find("memory only"), std::string::npos) << log[0].second;
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.GetInt("Level", -1), -1);
+    EXPECT_TRUE(store.SetInt("Level", 2));
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+struct NotAFileCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    fs::file_type type;
+    const char* reason;
+};
+
+class SomethingElseInPlaceOfTheFile : public SettingsStoreTest,
+                                      public ::testing::WithParamInterface<NotAFileCase> {};
+
+// Opening a FIFO for reading would wait for a writer for ever.
+TEST_P(SomethingElseInPlaceOfTheFile, IsReportedAndLeftAsItIs) {
+    GetParam().make(File());
     SettingsStore store;
-    EXPECT_EQ(store.Open(directory_), StoreOpenResult::Recovered);
-    EXPECT_TRUE(fs::is_directory(directory_ / "settings.json.corrupt-1"));
-    EXPECT_TRUE(store.SetInt("Level", 1));
-    EXPECT_TRUE(fs::is_regular_file(File()));
+    EXPECT_EQ(store.Open(directory_, kProgressKeys), StoreOpenResult::MemoryOnly);
+    ExpectLeftAloneAndInMemory(store, File(), log_, GetParam().reason);
+    EXPECT_EQ(Events("error").size(), 1u);
+    EXPECT_EQ(fs::symlink_status(File()).type(), GetParam().type);
+    EXPECT_TRUE(CorruptFiles(directory_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStoreTest, SomethingElseInPlaceOfTheFile,
+    ::testing::Values(
+        NotAFileCase{"Fifo",
+                     [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+                     fs::file_type::fifo, "is a FIFO, not a regular file"},
+        NotAFileCase{"Directory", [](const fs::path& file) { fs::create_directory(file); },
+                     fs::file_type::directory, "is a directory, not a regular file"},
+        NotAFileCase{"LinkToADevice",
+                     [](const fs::path& file) { fs::create_symlink("/dev/null", file); },
+                     fs::file_type::symlink, "is a device, not a regular file"}),
+    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
+
+// Root reads any file whatever its permissions, so the failing disk is put in by hand here.
+FileRead FailingRead(const fs::path&, std::size_t) {
+    FileRead read;
+    read.outcome = FileRead::Outcome::Failed;
+    read.error = "cannot be read: Input/output error";
+    return read;
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeitherMovedNorWrittenOver) {
+    const std::string progress = "{\"Level\": 5, \"Money\": 90}";
+    WriteBytes(File(), progress);
+    SettingsStore store(&FailingRead);
+    EXPECT_EQ(store.Open(directory_, kProgressKeys), StoreOpenResult::MemoryOnly);
+    ExpectLeftAloneAndInMemory(store, File(), log_, "cannot be read: Input/output error");
+    EXPECT_EQ(Events("error").size(), 1u);
+    EXPECT_EQ(ReadBytes(File()), progress);
+    EXPECT_TRUE(CorruptFiles(directory_).empty());
+
+    // Once the fault is gone, the progress is there.
+    SettingsStore later;
+    EXPECT_EQ(later.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
+    EXPECT_EQ(later.GetInt("Level"), 5);
+}
+
+TEST_F(SettingsStoreTest, AFileWithoutReadPermissionIsNeitherMovedNorWrittenOver) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "running as root, where permissions do not block reads; "
+                        "AFileThatCannotBeReadIsNeitherMovedNorWrittenOver covers the decision";
+    }
+    WriteBytes(File(), "{\"Level\": 5}");
+    fs::permissions(File(), fs::perms::none);
+    SettingsStore store;
+    EXPECT_EQ(store.Open(directory_, kProgressKeys), StoreOpenResult::MemoryOnly);
+    ExpectLeftAloneAndInMemory(store, File(), log_, "cannot be opened: Permission denied");
+    fs::permissions(File(), fs::perms::owner_read);
+    EXPECT_EQ(ReadBytes(File()), "{\"Level\": 5}");
+    EXPECT_TRUE(CorruptFiles(directory_).empty());
+}
+
+// A regular file where a directory must be blocks its creation, even for root.
+TEST_F(SettingsStoreTest, ADataDirectoryThatCannotBeCreatedKeepsSettingsInMemory) {
+    WriteBytes(directory_ / "blocker", "kept");
+    const fs::path data = directory_ / "blocker" / "data";
+    SettingsStore store;
+    EXPECT_EQ(store.Open(data, kProgressKeys), StoreOpenResult::MemoryOnly);
+    ExpectLeftAloneAndInMemory(store, data / SettingsStore::kFileName, log_,
+                               "its directory cannot be created");
+    EXPECT_EQ(ReadBytes(directory_ / "blocker"), "kept");
 }
 
 // A directory where the temporary file must go makes every write fail, even for root.
-TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndIsLoggedOnce) {
+TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndIsReportedOnce) {
     SettingsStore store;
     store.Open(directory_);
     store.SetInt("Money", 10);
@@ -249,6 +435,8 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndIsLoggedOnce) {
     EXPECT_TRUE(Events("setting_written").empty());
     ASSERT_EQ(log_.size(), 1u);
     EXPECT_EQ(log_[0].first, LogLevel::Error);
+    EXPECT_EQ(log_[0].second.rfind(File().string() + ": not saved", 0), 0u) << log_[0].second;
+    EXPECT_EQ(Events("error").size(), 1u);
 
     fs::remove(directory_ / "settings.json.tmp");
     EXPECT_TRUE(store.SetInt("Money", 30));
@@ -258,49 +446,121 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndIsLoggedOnce) {
     EXPECT_EQ(reopened.GetInt("Level"), 3);
 }
 
-TEST_F(SettingsStoreTest, ValuesTheFileCannotHoldAreRefused) {
+// Opening a FIFO for writing would wait for a reader for ever.
+TEST_F(SettingsStoreTest, AFifoUnderTheTemporaryNameFailsOneWriteInsteadOfHanging) {
     SettingsStore store;
     store.Open(directory_);
+    ASSERT_EQ(::mkfifo((directory_ / "settings.json.tmp").c_str(), 0644), 0);
+    EXPECT_FALSE(store.SetInt("Money", 20));
+    EXPECT_FALSE(fs::exists(File()));
+    // The failed write cleared its temporary name, so the next one goes through.
+    EXPECT_TRUE(store.SetInt("Money", 30));
+    SettingsStore reopened;
+    EXPECT_EQ(reopened.Open(directory_), StoreOpenResult::Loaded);
+    EXPECT_EQ(reopened.GetInt("Money"), 30);
+}
+
+TEST_F(SettingsStoreTest, ValuesTheFileCannotHoldAreRefused) {
+    SettingsStore store;
+    store.Open(directory_, kProgressKeys);
     store.SetFloat("Volume", 0.5f);
+    store.SetInt("Level", 4);
+    const std::string before = ReadBytes(File());
     EXPECT_THROW(store.SetFloat("Volume", std::nanf("")), OutOfRangeError);
     EXPECT_THROW(store.SetFloat("Volume", INFINITY), OutOfRangeError);
     EXPECT_THROW(store.SetString("Name", "\xff\xfe"), OutOfRangeError);
     EXPECT_THROW(store.SetInt("\xc3", 1), OutOfRangeError);
+    // The next start would refuse the file these make.
+    EXPECT_THROW(store.SetFloat("Level", 5.0f), OutOfRangeError);
+    EXPECT_THROW(store.SetString("Money", "lots"), OutOfRangeError);
+    EXPECT_THROW(store.SetString("Volume", std::string(kMaxSettingsFileBytes, 'x')),
+                 OutOfRangeError);
+    EXPECT_THROW(store.SetString("Name", std::string(kMaxSettingsFileBytes, 'x')), OutOfRangeError);
     EXPECT_EQ(store.GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(store.GetInt("Level"), 4);
+    EXPECT_FALSE(store.HasKey("Name"));
+    EXPECT_EQ(ReadBytes(File()), before);
 
     SettingsStore reopened;
-    EXPECT_EQ(reopened.Open(directory_), StoreOpenResult::Loaded);
+    EXPECT_EQ(reopened.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
     EXPECT_EQ(reopened.GetFloat("Volume"), 0.5f);
 }
 
-// A writer killed at any moment leaves the file it replaced or the file it wrote, never a mix.
-TEST_F(SettingsStoreTest, AWriterKilledAtRandomMomentsNeverLeavesACorruptFile) {
+// Runs in a forked writer: stores 1, 2, 3... (on from what the file holds) under "Counter" and
+// sends each value through `confirmed` once SetInt has returned. Never returns.
+[[noreturn]] void WriteCountsForever(const fs::path& directory, int confirmed) {
+    SettingsStore store;
+    if (store.Open(directory) != StoreOpenResult::Loaded) {
+        ::_exit(3);
+    }
+    for (int value = store.GetInt("Counter") + 1;; ++value) {
+        if (!store.SetInt("Counter", value) ||
+            ::write(confirmed, &value, sizeof value) != sizeof value) {
+            ::_exit(4);
+        }
+    }
+}
+
+// One confirmed value from the writer; false once the writer has gone.
+bool ReadConfirmation(int fd, int& value) {
+    for (;;) {
+        ssize_t count = ::read(fd, &value, sizeof value);
+        if (count == sizeof value) {
+            return true;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        return false;  // end of the pipe (writes of a few bytes never arrive split)
+    }
+}
+
+// A writer killed at any moment leaves the file it replaced or the file it wrote, never a mix,
+// and never loses a write it confirmed. The kill lands after a seeded random number of
+// confirmed writes plus a random spin, so that it falls anywhere inside a write.
+TEST_F(SettingsStoreTest, AWriterKilledAtRandomMomentsKeepsEveryConfirmedWrite) {
+    constexpr int kKills = 60;
     std::mt19937 random(20240611u);
-    std::uniform_int_distribution<int> delayMicroseconds(1000, 30000);
-    int lastSeen = 0;
-    for (int round = 0; round < 20; ++round) {
+    std::uniform_int_distribution<int> confirmationsBeforeKill(0, 3);
+    std::uniform_int_distribution<int> spinBeforeKill(0, 400000);
+    int lastConfirmed = 0;
+    for (int round = 0; round < kKills; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SettingsStore store;
-            store.Open(directory_);
-            for (int value = store.GetInt("Counter") + 1;; ++value) {
-                store.SetInt("Counter", value);
-            }
+            ::close(pipeEnds[0]);
+            WriteCountsForever(directory_, pipeEnds[1]);
         }
-        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        ::close(pipeEnds[1]);
+        int value = 0;
+        for (int wait = confirmationsBeforeKill(random);
+             wait > 0 && ReadConfirmation(pipeEnds[0], value); --wait) {
+            lastConfirmed = value;
+        }
+        volatile int spinning = spinBeforeKill(random);
+        while (spinning > 0) {
+            spinning = spinning - 1;
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
+        while (ReadConfirmation(pipeEnds[0], value)) {
+            lastConfirmed = value;
+        }
+        ::close(pipeEnds[0]);
 
         SettingsStore store;
         ASSERT_EQ(store.Open(directory_), StoreOpenResult::Loaded) << "round " << round;
-        int value = store.GetInt("Counter");
-        EXPECT_GE(value, lastSeen) << "round " << round;
-        lastSeen = value;
+        const int stored = store.GetInt("Counter");
+        // At most the one write under way when the kill came may have landed unconfirmed.
+        ASSERT_GE(stored, lastConfirmed) << "round " << round;
+        ASSERT_LE(stored, lastConfirmed + 1) << "round " << round;
+        lastConfirmed = stored;
     }
-    EXPECT_GT(lastSeen, 0);
+    EXPECT_GT(lastConfirmed, 0);
     EXPECT_TRUE(CorruptFiles(directory_).empty());
 }
 
