@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "player/player_controller.h"
 #include "services/object_pooler.h"
+#include "ui/ui_manager.h"
 
 namespace sky {
 namespace {
@@ -33,6 +34,7 @@ const Vector3 kLightRestAngles{0.6f, 0.0f, 0.0f};
 constexpr Vector3 kLightUpHint{0.0f, 0.0f, -1.0f};
 const Vector3 kColliderOutOfReach{0.0f, -100.0f, 0.0f};
 constexpr float kMinHeadingLength = 0.00001f;
+const Color kKilledBanner{1.0f, 0.0f, 0.0f, 1.0f};
 
 const auto kDeclared = DeclareType<EnemyBase, Behaviour>("EnemyBase")
                            .Field("seeDetector", &EnemyBase::seeDetector)
@@ -70,21 +72,23 @@ void EnemyBase::Awake() {
     myTransform = &transform();
     enemyCollider = GetComponent<CapsuleCollider>();
     if (Detector* detector = seeDetector.Get()) {
-        detector->onDetected.Add(Callback<GameObject*>::Of<&EnemyBase::OnDetected>(this));
-        detector->onLostDetection.Add(Callback<GameObject*>::Of<&EnemyBase::OnLostDetection>(this));
+        detector->onDetected.Add(Callback<Ref<GameObject>>::Of<&EnemyBase::OnDetected>(this));
+        detector->onLostDetection.Add(
+            Callback<Ref<GameObject>>::Of<&EnemyBase::OnLostDetection>(this));
         subscribedDetector_ = detector;
     }
 }
 
 void EnemyBase::OnDestroy() {
     if (Detector* detector = subscribedDetector_.Get()) {
-        detector->onDetected.Remove(Callback<GameObject*>::Of<&EnemyBase::OnDetected>(this));
+        detector->onDetected.Remove(Callback<Ref<GameObject>>::Of<&EnemyBase::OnDetected>(this));
         detector->onLostDetection.Remove(
-            Callback<GameObject*>::Of<&EnemyBase::OnLostDetection>(this));
+            Callback<Ref<GameObject>>::Of<&EnemyBase::OnLostDetection>(this));
     }
 }
 
-void EnemyBase::OnDetected(GameObject* obj) {
+void EnemyBase::OnDetected(Ref<GameObject> detected) {
+    GameObject* obj = detected.Get();
     if (isDeath || obj == nullptr || currentTarget.Get() != nullptr) {
         return;
     }
@@ -105,7 +109,7 @@ void EnemyBase::OnDetected(GameObject* obj) {
     }
 }
 
-void EnemyBase::OnLostDetection(GameObject* /*obj*/) {
+void EnemyBase::OnLostDetection(Ref<GameObject> /*obj*/) {
     // Only distance drops a target (OnUpdate): leaving the view does not.
 }
 
@@ -222,6 +226,9 @@ void EnemyBase::Death() {
         anim->SetTrigger("Death");
     }
     TraceEnemy("enemy_killed", gameObject());
+    if (UIManager* ui = UIManager::Instance.Get()) {
+        ui->ShowInGameInfo("ENEMY KILLED", kKilledBanner);
+    }
     Haptics::Play(HapticStyle::RigidImpact);
 }
 

@@ -79,8 +79,8 @@ public:
 
     // seeDetector's reports. A dead enemy senses nothing: a detector fed by triggers goes on
     // reporting while switched off.
-    void OnDetected(GameObject* obj);
-    void OnLostDetection(GameObject* obj);
+    void OnDetected(Ref<GameObject> obj);
+    void OnLostDetection(Ref<GameObject> obj);
 
     // One frame of radar, light and firing; run by the variant's frame step.
     void OnUpdate();

@@ -88,18 +88,20 @@ void PlayerController::Start() {
         }
     }
     if (Detector* detector = fireDetector.Get()) {
-        detector->onDetected.Add(Callback<GameObject*>::Of<&PlayerController::OnDetected>(this));
+        detector->onDetected.Add(
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnDetected>(this));
         detector->onLostDetection.Add(
-            Callback<GameObject*>::Of<&PlayerController::OnLostDetection>(this));
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnLostDetection>(this));
         subscribedDetector_ = detector;
     }
 }
 
 void PlayerController::OnDestroy() {
     if (Detector* detector = subscribedDetector_.Get()) {
-        detector->onDetected.Remove(Callback<GameObject*>::Of<&PlayerController::OnDetected>(this));
+        detector->onDetected.Remove(
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnDetected>(this));
         detector->onLostDetection.Remove(
-            Callback<GameObject*>::Of<&PlayerController::OnLostDetection>(this));
+            Callback<Ref<GameObject>>::Of<&PlayerController::OnLostDetection>(this));
     }
 }
 
@@ -120,7 +122,8 @@ void PlayerController::ContinueGame() {
     movement->SetEnabled(true);
 }
 
-void PlayerController::OnDetected(GameObject* obj) {
+void PlayerController::OnDetected(Ref<GameObject> detected) {
+    GameObject* obj = detected.Get();
     if (isSeeEnemy || obj == nullptr) {
         return;
     }
@@ -128,7 +131,8 @@ void PlayerController::OnDetected(GameObject* obj) {
     isSeeEnemy = true;
 }
 
-void PlayerController::OnLostDetection(GameObject* obj) {
+void PlayerController::OnLostDetection(Ref<GameObject> lost) {
+    GameObject* obj = lost.Get();
     // A destroyed target reads as lost too: its handle no longer names a live object.
     const bool wasTarget =
         obj != nullptr ? currentTarget == &obj->transform() : isSeeEnemy && currentTarget.IsEmpty();

@@ -129,8 +129,8 @@ private:
     void Fire();
     void ChangeCameraRotation();
     void ChangeMovePosition();
-    void OnDetected(GameObject* obj);
-    void OnLostDetection(GameObject* obj);
+    void OnDetected(Ref<GameObject> detected);
+    void OnLostDetection(Ref<GameObject> lost);
     void StartAimCount(const Collider& other);
     void ShrinkAimCounter(bool keep);
     void ShowAimCount();
