@@ -104,9 +104,7 @@ protected:
     static HandDetector& DetectorOf(const EnemyBase& enemy) {
         return static_cast<HandDetector&>(*enemy.seeDetector);
     }
-    static Vector3 Rgb(const EnemyBase& enemy) {
-        return Vector3(enemy.seeLightRenderer->color());
-    }
+    static Vector3 Rgb(const EnemyBase& enemy) { return Vector3(enemy.seeLightRenderer->color()); }
     int Count(const std::string& event) const {
         int count = 0;
         for (const nlohmann::json& line : trace) {

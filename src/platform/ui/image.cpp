@@ -13,9 +13,10 @@ struct ImageFields {
         DeclareEnum<Image::FillMethod>({{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
         return true;
     }();
+    // "type" names the component in data, so the image's type is authored as "imageType".
     static inline const auto kDeclared = DeclareType<Image, Graphic>("Image")
                                              .Field("sprite", &Image::sprite)
-                                             .Field("type", &Image::type)
+                                             .Field("imageType", &Image::type)
                                              .Field("fillMethod", &Image::fillMethod)
                                              .Field("fillAmount", &Image::fillAmount_)
                                              .Field("fillOrigin", &Image::fillOrigin)

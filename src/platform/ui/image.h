@@ -2,7 +2,8 @@
 // Image: a sprite (or a plain colour without one) stretched over its rect. A Filled image
 // shows only fillAmount of itself: from an edge (Horizontal, Vertical) or as a pie
 // (Radial360), starting at fillOrigin and turning clockwise or not; the renderer cuts the
-// quad. Hit tests use the whole rect whatever the fill.
+// quad. Hit tests use the whole rect whatever the fill. In data the type is "imageType" ("type"
+// names the component).
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
 
