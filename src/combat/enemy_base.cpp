@@ -52,6 +52,7 @@ const auto kDeclared = DeclareType<EnemyBase, Behaviour>("EnemyBase")
                            .Field("OnEnemyDetected", &EnemyBase::OnEnemyDetected)
                            .Field("OnRadarFilled", &EnemyBase::OnRadarFilled)
                            .Field("OnEnemyLost", &EnemyBase::OnEnemyLost)
+                           .Op("ApplyDamage", &EnemyBase::ApplyDamage)
                            .Op("OnSeeTarget", &EnemyBase::OnSeeTarget)
                            .Op("OnLostTarget", &EnemyBase::OnLostTarget);
 
