@@ -4,6 +4,7 @@
 
 #include "alloc_counter.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/rope_renderer.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
 #include "player/input_handler.h"
@@ -71,6 +72,35 @@ void BM_FrameBehaviours(benchmark::State& state) {
     Pointer::Reset();
 }
 BENCHMARK(BM_FrameBehaviours)->Unit(benchmark::kMicrosecond);
+
+// One frame of 100 ropes, each hanging from a fixed hook to an end that bobs under it: every
+// strand is rebuilt in place (allocs 0 after warm-up).
+void BM_FrameRopes(benchmark::State& state) {
+    World world;
+    GameObject* point = world.CreateGameObject("Point");
+    for (int i = 0; i < 100; ++i) {
+        const Vector3 at(static_cast<float>(i % 10), 5, static_cast<float>(i / 10));
+        GameObject* hook = world.CreateGameObject("Hook");
+        hook->transform().SetPosition(at);
+        GameObject* end = world.CreateGameObject("End");
+        end->transform().SetPosition(at - Vector3(0, 3, 0));
+        auto* moving = end->AddComponent<MovingObjects>();
+        moving->point = &point->transform();
+        moving->Y = true;
+        auto* rope = world.CreateGameObject("Rope")->AddComponent<RopeRenderer>();
+        rope->startPoint = &hook->transform();
+        rope->endPoint = &end->transform();
+    }
+    for (int i = 0; i < 3; ++i) {
+        world.Step(kFrame);
+    }
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        world.Step(kFrame);
+    }
+    allocations.Report(state);
+}
+BENCHMARK(BM_FrameRopes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sky

@@ -61,4 +61,39 @@ void BM_FrameDispatch_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDispatch_Baseline);
 
+// 100 shots made and destroyed a frame later by a delayed destroy, against the same shots
+// destroyed at the end of their own frame: the allocations of both are the objects' own.
+void RunShots(benchmark::State& state, float destroyAfter) {
+    sky::World world;
+    std::vector<sky::GameObject*> shots;
+    shots.reserve(100);
+    const auto wave = [&] {
+        shots.clear();
+        for (int i = 0; i < 100; ++i) {
+            shots.push_back(world.CreateGameObject("shot"));
+        }
+        for (sky::GameObject* shot : shots) {
+            world.Destroy(shot, destroyAfter);
+        }
+        world.Step(1.0f / 60.0f);
+        world.Step(1.0f / 60.0f);
+    };
+    wave();
+    sky::bench::AllocationScope allocations;
+    for (auto _ : state) {
+        wave();
+    }
+    allocations.Report(state);
+}
+
+void BM_FrameDelayedDestroy(benchmark::State& state) {
+    RunShots(state, 1.0f / 60.0f);
+}
+BENCHMARK(BM_FrameDelayedDestroy)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameDelayedDestroy_Baseline(benchmark::State& state) {
+    RunShots(state, 0.0f);
+}
+BENCHMARK(BM_FrameDelayedDestroy_Baseline)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

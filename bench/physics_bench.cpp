@@ -1,5 +1,5 @@
 // Physics costs: one fixed step of a stress scene with its reports, beside the same step done
-// with Bullet directly, and the cost of single ray and sphere queries.
+// with Bullet directly, the cost of single ray and sphere queries, and a step with ragdolls.
 //
 // The stress scene: 300 static boxes on a grid, 200 kinematic bodies with trigger spheres
 // sweeping over them by their transforms, and 100 dynamic boxes resting on the ground.
@@ -12,7 +12,12 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "platform/data/inspector_event.h"
+#include "platform/data/type_registry.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/cone_twist_joint.h"
+#include "platform/physics/hinge_joint.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -305,6 +310,157 @@ void BM_PhysicsOverlap(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsOverlap);
+
+// An aim volume's stay report wired in data to an operation that takes the collider: one
+// report through 100 bindings, as a busy level's volumes deliver them every step.
+class StayReceiver final : public Behaviour {
+public:
+    void OnAimStayTrigger(Collider& other) { seen += other.isTrigger ? 2 : 1; }
+    long seen = 0;
+};
+const auto kStayReceiver = DeclareType<StayReceiver, Behaviour>("BenchStayReceiver")
+                               .Op("OnAimStayTrigger", &StayReceiver::OnAimStayTrigger);
+
+void BM_PhysicsStayBindings(benchmark::State& state) {
+    World world;
+    auto* receiver = world.CreateGameObject("Player")->AddComponent<StayReceiver>();
+    auto* other = world.CreateGameObject("Hostage")->AddComponent<SphereCollider>();
+    InspectorEvent<Collider&> onTriggerStay;
+    const TypeInfo* type = TypeOf<StayReceiver>();
+    for (int i = 0; i < 100; ++i) {
+        EventBinding binding;
+        binding.target = receiver;
+        binding.type = type;
+        binding.op = type->FindOp("OnAimStayTrigger");
+        onTriggerStay.bindings().push_back(binding);
+    }
+    onTriggerStay.Invoke(*other);
+    AllocationScope scope;
+    for (auto _ : state) {
+        onTriggerStay.Invoke(*other);
+    }
+    scope.Report(state);
+    benchmark::DoNotOptimize(receiver->seen);
+}
+BENCHMARK(BM_PhysicsStayBindings)->Unit(benchmark::kMicrosecond);
+// Killed soldiers: ragdolls of hips, chest, head and two arms (five bodies, four joints each)
+// falling onto the ground and coming to rest there. Every two seconds each one is lifted back
+// into the air where it started, so that the step always has falls, landings and limbs
+// swinging on their joints, and never only sleeping bodies.
+constexpr int kRagdolls = 6;
+constexpr int kRagdollCycle = 100;  // steps between lifts
+
+struct RagdollScene {
+    struct Limb {
+        Transform* transform = nullptr;
+        Rigidbody* body = nullptr;
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    RagdollScene() {
+        auto* ground = world->CreateGameObject("Ground");
+        ground->transform().SetPosition(Vector3(0.0f, -0.5f, 0.0f));
+        ground->AddComponent<BoxCollider>()->size = Vector3(40.0f, 1.0f, 40.0f);
+        for (int i = 0; i < kRagdolls; ++i) {
+            AddRagdoll(Vector3(static_cast<float>(i) * 3.0f - 7.5f, 0.0f, 0.0f), i);
+        }
+        physics = &world->System<PhysicsWorld>();
+        for (int i = 0; i < 3 * kRagdollCycle; ++i) {
+            Step();
+        }
+    }
+
+    GameObject* AddLimb(const char* name, Transform* parent, const Vector3& local, float mass) {
+        GameObject* object = world->CreateGameObject(name, parent);
+        object->transform().SetLocalPosition(local);
+        Rigidbody* body = object->AddComponent<Rigidbody>();
+        body->mass = mass;
+        limbs.push_back({&object->transform(), body});
+        return object;
+    }
+
+    template <class J>
+    J* Join(GameObject* limb, GameObject* to, const Vector3& anchor, const Vector3& axis) {
+        J* joint = limb->AddComponent<J>();
+        joint->connectedBody = to->GetComponent<Rigidbody>();
+        joint->anchor = anchor;
+        joint->axis = axis;
+        return joint;
+    }
+
+    void AddRagdoll(const Vector3& at, int index) {
+        GameObject* root = world->CreateGameObject("Soldier");
+        root->transform().SetPosition(at);
+        // Each one a little turned, so that they fall their own ways.
+        root->transform().SetRotation(glm::angleAxis(0.6f * static_cast<float>(index), kVectorUp));
+        GameObject* hips = AddLimb("Hips", &root->transform(), Vector3(0.0f, 1.0f, 0.0f), 3.0f);
+        hips->AddComponent<BoxCollider>()->size = Vector3(0.4f, 0.25f, 0.25f);
+        GameObject* chest = AddLimb("Chest", &hips->transform(), Vector3(0.0f, 0.45f, 0.0f), 3.0f);
+        chest->AddComponent<BoxCollider>()->size = Vector3(0.45f, 0.5f, 0.25f);
+        Join<ConeTwistJoint>(chest, hips, Vector3(0.0f, -0.25f, 0.0f), kVectorUp)->swingAxis =
+            kVectorRight;
+        GameObject* head = AddLimb("Head", &chest->transform(), Vector3(0.0f, 0.4f, 0.0f), 1.0f);
+        head->AddComponent<SphereCollider>()->radius = 0.15f;
+        Join<ConeTwistJoint>(head, chest, Vector3(0.0f, -0.15f, 0.0f), kVectorUp);
+        for (const float side : {-1.0f, 1.0f}) {
+            GameObject* arm =
+                AddLimb("Arm", &chest->transform(), Vector3(0.45f * side, 0.1f, 0.0f), 1.0f);
+            auto* capsule = arm->AddComponent<CapsuleCollider>();
+            capsule->radius = 0.08f;
+            capsule->height = 0.5f;
+            capsule->direction = 0;
+            if (side < 0.0f) {
+                Join<ConeTwistJoint>(arm, chest, Vector3(0.25f, 0.0f, 0.0f), -kVectorRight);
+            } else {
+                auto* elbow =
+                    Join<HingeJoint>(arm, chest, Vector3(-0.25f, 0.0f, 0.0f), kVectorForward);
+                elbow->useLimits = true;
+                elbow->minAngle = -80.0f;
+                elbow->maxAngle = 80.0f;
+            }
+        }
+    }
+
+    void Step() {
+        if (steps++ % kRagdollCycle == 0) {
+            Lift();
+        }
+        physics->FixedStep(kStep);
+    }
+
+    // Back to where they started, at rest; the first time, the poses are taken.
+    void Lift() {
+        const bool first = steps == 1;
+        for (Limb& limb : limbs) {
+            if (first) {
+                limb.position = limb.transform->position();
+                limb.rotation = limb.transform->rotation();
+                continue;
+            }
+            limb.transform->SetPosition(limb.position);
+            limb.transform->SetRotation(limb.rotation);
+            limb.body->SetVelocity(Vector3(0.0f));
+            limb.body->SetAngularVelocity(Vector3(0.0f));
+        }
+    }
+
+    std::unique_ptr<World> world = std::make_unique<World>();
+    PhysicsWorld* physics = nullptr;
+    std::vector<Limb> limbs;  // parents before children
+    long steps = 0;
+};
+
+void BM_PhysicsRagdolls(benchmark::State& state) {
+    RagdollScene scene;
+    AllocationScope scope;
+    for (auto _ : state) {
+        scene.Step();
+    }
+    scope.Report(state);
+    state.counters["joints"] = static_cast<double>(scene.physics->connectedJointCount());
+}
+BENCHMARK(BM_PhysicsRagdolls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sky::bench

@@ -14,6 +14,7 @@
 #include "platform/data/json_file.h"
 #include "platform/data/type_registry.h"
 #include "platform/input/pointer.h"
+#include "platform/scene/guarded_call.h"
 #include "platform/scene/world.h"
 #include "platform/ui/rect_transform.h"
 
@@ -274,14 +275,9 @@ std::string ApplyEvent(const InputEvent& event, World& world) {
             for (const auto& value : event.arguments) {
                 args.push_back(OpArg{value, nullptr});
             }
-            try {
-                InvokeByName(world, event.operation, args);
-            } catch (const DataError&) {
-                throw;
-            } catch (const std::exception& error) {
-                World::ReportHookError(nullptr, ("invoke " + event.operation).c_str(),
-                                       error.what());
-            }
+            const std::string callback = "invoke " + event.operation;
+            GuardedCall(nullptr, callback.c_str(),
+                        [&] { InvokeByName(world, event.operation, args); });
             break;
         }
     }

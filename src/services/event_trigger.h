@@ -19,8 +19,7 @@ public:
     InspectorEvent<Collider&> onTriggerEnter;
     InspectorEvent<Collider&> onTriggerStay;
     InspectorEvent<Collider&> onTriggerExit;
-    // Bindings in data can take no argument from it (a report is no object); code listeners
-    // get the whole report.
+    // Bound operations that take a Collision (by reference or pointer) get the report itself.
     InspectorEvent<Collision&> onCollisionEnter;
     bool tagControl = false;
     std::vector<std::string> tagList;

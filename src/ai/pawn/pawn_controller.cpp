@@ -1,6 +1,5 @@
 #include "ai/pawn/pawn_controller.h"
 
-#include "ai/pawn/destroy_later.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/data/type_registry.h"
@@ -80,7 +79,7 @@ void PawnController::AttackTarget() {
         throw MissingReferenceError(gameObject().name() + " has no target to attack");
     }
     GameObject& object = struck->gameObject();
-    world()->System<DestroyLater>().Schedule(object, kStruckLifetime);
+    world()->Destroy(&object, kStruckLifetime);
     object.SetActive(false);
     if (Trace::On()) {
         Trace::Emit("target_struck", {{"pawn", gameObject().name()}});

@@ -13,6 +13,7 @@
 #include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/guarded_call.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 
@@ -101,6 +102,12 @@ bool Animator::EnsureController() const {
                                         " has no controller");
         }
         data_ = &LoadAnimatorController(controller);
+    } catch (const DataError& error) {
+        // Authored controllers are loaded (and refused) with their level; a path set at run
+        // time that cannot be used stops this animator only, not the game.
+        loadFailed_ = true;
+        throw MissingReferenceError("the controller of the animator of " + gameObject().Path() +
+                                    ": " + error.what());
     } catch (...) {
         // Reported once by whoever called first; later calls see no controller.
         loadFailed_ = true;
@@ -352,13 +359,8 @@ void Animator::RunHooks(int state) {
             !HasHookName(component.type(), entered.hooks)) {
             continue;
         }
-        try {
-            listener->OnAnimatorStateEnter(*this, entered);
-        } catch (const std::exception& error) {
-            World::ReportHookError(&component, "OnAnimatorStateEnter", error.what());
-        } catch (...) {
-            World::ReportHookError(&component, "OnAnimatorStateEnter", "unknown error");
-        }
+        GuardedCall(&component, "OnAnimatorStateEnter",
+                    [&] { listener->OnAnimatorStateEnter(*this, entered); });
     }
 }
 

@@ -5,13 +5,12 @@
 // error of "Animator" and the others carry on; an animator whose controller file cannot be used
 // is reported once and then stands still.
 #include <cstddef>
-#include <vector>
 
+#include "platform/anim/animator.h"
+#include "platform/core/slot_list.h"
 #include "platform/scene/world.h"
 
 namespace sky {
-
-class Animator;
 
 class AnimatorSystem final : public WorldSystem {
 public:
@@ -24,16 +23,12 @@ public:
 
     void Add(Animator& animator);
     void Remove(Animator& animator);
-    std::size_t count() const { return animators_.size() - holes_; }
+    std::size_t count() const { return animators_.liveCount(); }
 
 private:
-    void Compact();
-
-    // Removal during a pass leaves a hole, squeezed out after the pass; otherwise the last
-    // animator takes the freed place (the order of animators does not matter).
-    std::vector<Animator*> animators_;
-    std::size_t holes_ = 0;
-    bool walking_ = false;
+    // The order of animators does not matter.
+    using List = SlotList<Animator, SlotRemoval::SwapAndPop, MemberSlot<&Animator::systemSlot_>>;
+    List animators_;
 };
 
 }  // namespace sky

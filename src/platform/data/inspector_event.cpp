@@ -1,10 +1,28 @@
 #include "platform/data/inspector_event.h"
 
+#include <string>
+
 namespace sky {
 namespace {
 
 bool IsComponent(Object* object) {
     return dynamic_cast<Component*>(object) != nullptr;
+}
+
+std::string Kind(bool isObject, const char* reportName) {
+    if (reportName != nullptr) {
+        return std::string("a ") + reportName;
+    }
+    return isObject ? "an object" : "a value";
+}
+
+// Whether a parameter can take the event's own argument.
+bool Fits(const ParamInfo& param, const EventSignature& signature) {
+    if (param.report != nullptr || signature.report != nullptr) {
+        return param.report != nullptr && signature.report != nullptr &&
+               *param.report == *signature.report;
+    }
+    return param.isObject == signature.passesObject;
 }
 
 void FindOperation(const nlohmann::json& method, EventBinding& binding, ReadContext& context) {
@@ -45,14 +63,18 @@ void ReadArgument(const nlohmann::json& binding, EventBinding& out, const EventS
         if (signature.arity == 0) {
             context.Fail(method + " needs an argument and the event passes none");
         }
-        if (signature.passesObject != param.isObject) {
-            context.Fail(method + (param.isObject
-                                       ? " takes an object and the event passes a value"
-                                       : " takes a value and the event passes an object"));
+        if (!Fits(param, signature)) {
+            context.Fail(method + " takes " + Kind(param.isObject, param.reportName) +
+                         " and the event passes " +
+                         Kind(signature.passesObject, signature.reportName));
         }
         return;
     }
     context.Enter("arg");
+    if (param.report != nullptr) {
+        context.Fail(method + " takes " + Kind(false, param.reportName) +
+                     ", which only an event can pass");
+    }
     out.hasArg = true;
     if (param.isObject) {
         if (!arg->is_null()) {
@@ -159,13 +181,15 @@ void InvokeEventBinding(const EventBinding& binding, const OpArg* eventArg) {
         return;
     }
     if (binding.hasArg) {
-        binding.op->invoke(self, {OpArg{binding.argValue, binding.argObject.Get()}});
+        const OpArg constant{binding.argValue, binding.argObject.Get()};
+        binding.op->invoke(self, std::span<const OpArg>(&constant, 1));
         return;
     }
     if (eventArg == nullptr) {
         throw OutOfRangeError("args: " + binding.op->name + " needs an argument");
     }
-    binding.op->invoke(self, {*eventArg});
+    // Stay reports call this every physics step: the argument is passed on, not copied.
+    binding.op->invoke(self, std::span<const OpArg>(eventArg, 1));
 }
 
 }  // namespace sky

@@ -8,7 +8,9 @@
 //                     "method": "UIManager.OnPlayButtonClicked", "arg": {"ref": "Canvas/Play"}}.
 // "target" may name just the object: the first component of the operation's type on it is
 // taken. Static operations have no target. "arg" is a value or an object reference; without it
-// the event's own argument is passed.
+// the event's own argument is passed: an object (a trigger report's collider) or a report (a
+// contact report) by reference, a value converted. An operation whose parameter cannot take
+// the event's argument is refused when the binding loads.
 #include <tuple>
 #include <vector>
 
@@ -26,10 +28,13 @@ struct EventBinding {
     Ref<Object> argObject;    // the constant, when it is an object
 };
 
-// What an event hands to its bindings: how many arguments, and whether the first is an object.
+// What an event hands to its bindings: how many arguments, and whether the first is an
+// object, a report (of which type) or a value.
 struct EventSignature {
     std::size_t arity = 0;
     bool passesObject = false;
+    const std::type_info* report = nullptr;
+    const char* reportName = nullptr;
 };
 
 void ReadEventBindings(const nlohmann::json& value, std::vector<EventBinding>& out,
@@ -54,7 +59,9 @@ constexpr bool PassesObject() {
 template <class A>
 OpArg ToOpArg(const A& value) {
     using Plain = std::remove_cv_t<std::remove_reference_t<A>>;
-    if constexpr (std::is_pointer_v<Plain> && PassesObject<A>()) {
+    if constexpr (EventReport<Plain>) {
+        return OpArg{nullptr, nullptr, &value, &typeid(Plain)};
+    } else if constexpr (std::is_pointer_v<Plain> && PassesObject<A>()) {
         return OpArg{nullptr, const_cast<Object*>(static_cast<const Object*>(value))};
     } else if constexpr (std::is_base_of_v<Object, Plain>) {
         return OpArg{nullptr, const_cast<Object*>(static_cast<const Object*>(&value))};
@@ -102,12 +109,18 @@ public:
     const std::vector<EventBinding>& bindings() const { return bindings_; }
     std::size_t listenerCount() const { return listeners_.size(); }
 
-    static constexpr EventSignature Signature() {
+    static EventSignature Signature() {
         if constexpr (sizeof...(Args) > 0) {
             using First = std::tuple_element_t<0, std::tuple<Args...>>;
-            return EventSignature{sizeof...(Args), detail::PassesObject<First>()};
+            using Plain = std::remove_cvref_t<First>;
+            if constexpr (EventReport<Plain>) {
+                return EventSignature{sizeof...(Args), false, &typeid(Plain),
+                                      Plain::kEventReportName};
+            } else {
+                return EventSignature{sizeof...(Args), detail::PassesObject<First>()};
+            }
         } else {
-            return EventSignature{0, false};
+            return EventSignature{};
         }
     }
 

@@ -9,10 +9,13 @@
 //
 // Instantiate copies authored fields through it; the data layer reads them from JSON; inspector
 // events, button wiring and input scripts call operations by name.
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,26 +26,40 @@
 
 namespace sky {
 
-// An argument of an operation: a JSON value, or an object when the caller passes one (an
-// inspector event handing a button its own rect transform).
+// A report that events hand to operations as it is, never read from data (a contact report).
+// Such a type names itself for messages: static constexpr const char* kEventReportName.
+template <class T>
+concept EventReport = requires {
+    { T::kEventReportName } -> std::convertible_to<const char*>;
+};
+
+// An argument of an operation: a JSON value, an object when the caller passes one (an
+// inspector event handing a button its own rect transform, a trigger report its collider), or
+// a report an event passes on (valid only during the call).
 struct OpArg {
     nlohmann::json value;
     Object* object = nullptr;
+    const void* report = nullptr;
+    const std::type_info* reportType = nullptr;
 };
 
-// One parameter of an operation, as data sees it: an object (a pointer or Ref parameter) or a
-// value that check() reads from JSON, so that an authored constant is checked when it loads.
+// One parameter of an operation, as data sees it: an object (a pointer, reference or Ref
+// parameter), a report (an EventReport taken by reference or pointer), or a value that check()
+// reads from JSON, so that an authored constant is checked when it loads.
 struct ParamInfo {
     bool isObject = false;
     RefKind object{"object"};
     void (*check)(const nlohmann::json& value, ReadContext& context) = nullptr;
+    const std::type_info* report = nullptr;  // the report type, for report parameters
+    const char* reportName = nullptr;
 };
 
 struct OpInfo {
     std::string name;
     bool isStatic = false;
     std::size_t arity = 0;
-    std::function<void(Component* self, const std::vector<OpArg>& args)> invoke;
+    // Objects and reports reach the operation by reference: nothing is copied or allocated.
+    std::function<void(Component* self, std::span<const OpArg> args)> invoke;
     std::vector<ParamInfo> params;
 };
 
@@ -120,19 +137,55 @@ void ReadArgument(const nlohmann::json& value, Plain& out, ReadContext& context)
     }
 }
 
+// Parameters taken by reference to an object or a report are handed the caller's own; every
+// other parameter gets a converted value of its own.
 template <class T>
-T ConvertArg(const OpArg& arg) {
-    using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+using StoredArg = std::conditional_t<std::is_lvalue_reference_v<T> &&
+                                         (std::is_base_of_v<Object, std::remove_cvref_t<T>> ||
+                                          EventReport<std::remove_cvref_t<T>>),
+                                     T, std::remove_cvref_t<T>>;
+
+// The report an argument carries, null when it carries none; another type is an invalid cast.
+template <class R>
+R* ReportOf(const OpArg& arg) {
+    if (arg.report == nullptr) {
+        return nullptr;
+    }
+    if (arg.reportType == nullptr || *arg.reportType != typeid(R)) {
+        throw InvalidCastError(std::string("argument: expected a ") + R::kEventReportName);
+    }
+    return const_cast<R*>(static_cast<const R*>(arg.report));
+}
+
+template <class T>
+StoredArg<T> ConvertArg(const OpArg& arg) {
+    using Plain = std::remove_cvref_t<T>;
     if constexpr (std::is_pointer_v<Plain>) {
-        using Pointee = std::remove_pointer_t<Plain>;
-        if (arg.object == nullptr) {
-            return nullptr;
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<Plain>>;
+        if constexpr (EventReport<Pointee>) {
+            return ReportOf<Pointee>(arg);
+        } else {
+            if (arg.object == nullptr) {
+                return nullptr;
+            }
+            auto* typed = dynamic_cast<Pointee*>(arg.object);
+            if (typed == nullptr) {
+                throw InvalidCastError("argument is not of the expected type");
+            }
+            return typed;
         }
-        auto* typed = dynamic_cast<Pointee*>(arg.object);
+    } else if constexpr (std::is_base_of_v<Object, Plain>) {
+        Plain* typed = ConvertArg<Plain*>(arg);
         if (typed == nullptr) {
-            throw InvalidCastError("argument is not of the expected type");
+            throw MissingReferenceError("argument: no object was passed");
         }
-        return typed;
+        return *typed;
+    } else if constexpr (EventReport<Plain>) {
+        Plain* report = ReportOf<Plain>(arg);
+        if (report == nullptr) {
+            throw InvalidCastError(std::string("argument: expected a ") + Plain::kEventReportName);
+        }
+        return *report;
     } else if constexpr (IsRef<Plain>::value) {
         using Pointee = typename IsRef<Plain>::Target;
         return Plain(ConvertArg<Pointee*>(arg));
@@ -161,10 +214,15 @@ struct PointeeOf<Ref<T>> {
 
 template <class T>
 ParamInfo MakeParam() {
-    using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+    using Plain = std::remove_cvref_t<T>;
+    // What a pointer or Ref points at, or the type itself.
+    using Pointee = std::remove_cv_t<typename PointeeOf<Plain>::type>;
     ParamInfo param;
-    if constexpr (std::is_pointer_v<Plain> || IsRef<Plain>::value) {
-        using Pointee = std::remove_cv_t<typename PointeeOf<Plain>::type>;
+    if constexpr (EventReport<Pointee>) {
+        param.report = &typeid(Pointee);
+        param.reportName = Pointee::kEventReportName;
+    } else if constexpr (std::is_pointer_v<Plain> || IsRef<Plain>::value ||
+                         std::is_base_of_v<Object, Plain>) {
         param.isObject = true;
         param.object = RefKind{WantedName<Pointee>(), &FieldTraits<Ref<Pointee>>::Accepts};
     } else {
@@ -179,13 +237,12 @@ ParamInfo MakeParam() {
 }
 
 template <class... Params, std::size_t... I>
-auto ConvertArgs(const std::vector<OpArg>& args, std::index_sequence<I...>) {
+auto ConvertArgs(std::span<const OpArg> args, std::index_sequence<I...>) {
     if (args.size() < sizeof...(Params)) {
         throw OutOfRangeError("args: expected " + std::to_string(sizeof...(Params)) +
                               " argument(s)");
     }
-    return std::tuple<std::remove_cv_t<std::remove_reference_t<Params>>...>(
-        ConvertArg<Params>(args[I])...);
+    return std::tuple<StoredArg<Params>...>(ConvertArg<Params>(args[I])...);
 }
 
 }  // namespace detail
@@ -209,7 +266,7 @@ public:
     template <class R, class... Params>
     TypeBuilder& Op(std::string name, R (T::*method)(Params...)) {
         OpInfo op{std::move(name), false, sizeof...(Params), {}, {detail::MakeParam<Params>()...}};
-        op.invoke = [method](Component* self, const std::vector<OpArg>& args) {
+        op.invoke = [method](Component* self, std::span<const OpArg> args) {
             auto converted =
                 detail::ConvertArgs<Params...>(args, std::index_sequence_for<Params...>{});
             T* typed = dynamic_cast<T*>(self);
@@ -225,7 +282,7 @@ public:
     template <class R, class... Params>
     TypeBuilder& StaticOp(std::string name, R (*function)(Params...)) {
         OpInfo op{std::move(name), true, sizeof...(Params), {}, {detail::MakeParam<Params>()...}};
-        op.invoke = [function](Component*, const std::vector<OpArg>& args) {
+        op.invoke = [function](Component*, std::span<const OpArg> args) {
             auto converted =
                 detail::ConvertArgs<Params...>(args, std::index_sequence_for<Params...>{});
             std::apply([&](auto&&... values) { function(values...); }, converted);

@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/slot_list.h"
+#include "platform/fx/particle_system.h"
 #include "platform/scene/world.h"
 
 namespace sky {
-
-class ParticleSystem;
 
 class ParticleSimulation final : public WorldSystem {
 public:
@@ -25,18 +25,15 @@ public:
 
     void Add(ParticleSystem& system);
     void Remove(ParticleSystem& system);
-    const std::vector<ParticleSystem*>& systems() const { return systems_; }
+    const std::vector<ParticleSystem*>& systems() const { return systems_.items(); }
     // Live particles over every system.
     std::size_t particleCount() const;
 
 private:
-    void Compact();
-
-    // Removal during a pass leaves a hole, squeezed out after the pass; otherwise the last
-    // system takes the freed place (drawing order is the renderer's business).
-    std::vector<ParticleSystem*> systems_;
-    std::size_t holes_ = 0;
-    bool walking_ = false;
+    // Drawing order is the renderer's business.
+    using List =
+        SlotList<ParticleSystem, SlotRemoval::SwapAndPop, MemberSlot<&ParticleSystem::systemSlot_>>;
+    List systems_;
 };
 
 }  // namespace sky

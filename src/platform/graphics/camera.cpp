@@ -6,7 +6,7 @@
 
 #include "platform/core/mathf.h"
 #include "platform/data/type_registry.h"
-#include "platform/graphics/live_list.h"
+#include "platform/graphics/render_lists.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
 
@@ -86,34 +86,25 @@ Camera* Camera::main() {
     return world != nullptr ? main(*world) : nullptr;
 }
 
-namespace {
-
-LiveList<Camera>& LiveCameras() {
-    static LiveList<Camera> list;
-    return list;
-}
-
-}  // namespace
-
 void Camera::OnEnable() {
-    LiveCameras().Add(*this, liveSlot_);
+    world()->System<RenderLists>().Add(*this);
 }
 
 void Camera::OnDisable() {
-    LiveCameras().Remove(liveSlot_, &Camera::liveSlot_);
-}
-
-Camera::~Camera() {
-    LiveCameras().Remove(liveSlot_, &Camera::liveSlot_);
+    world()->System<RenderLists>().Remove(*this);
 }
 
 Camera* Camera::main(const World& world) {
     // Cheap in the usual case of one tagged camera: the live cameras are few. Only when several
     // qualify does the tree decide which comes first.
+    const RenderLists* lists = world.FindSystem<RenderLists>();
+    if (lists == nullptr) {
+        return nullptr;
+    }
     Camera* only = nullptr;
     int candidates = 0;
-    for (Camera* camera : LiveCameras().items()) {
-        if (camera->world() == &world && camera->CompareTag("MainCamera")) {
+    for (Camera* camera : lists->cameras()) {
+        if (camera->CompareTag("MainCamera")) {
             only = camera;
             ++candidates;
         }

@@ -40,12 +40,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    ~Camera() override;
 
 private:
+    friend class RenderLists;
     static const bool kDeclared;
 
-    std::int32_t liveSlot_ = -1;  // in the list of live cameras
+    std::int32_t liveSlot_ = -1;  // in the world's list of live cameras
 
     float fieldOfView_ = 60.0f;
     float nearClipPlane_ = 0.3f;

@@ -2,7 +2,6 @@
 // Light: a directional light shining along its object's forward axis. The renderer uses the
 // first live one; a scene without a light is lit by the ambient light alone.
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/types.h"
 #include "platform/scene/component.h"
@@ -11,8 +10,6 @@ namespace sky {
 
 class Light final : public Behaviour {
 public:
-    ~Light() override;
-
     const Color& color() const { return color_; }
     void SetColor(const Color& color) { color_ = color; }
     float intensity() const { return intensity_; }
@@ -23,10 +20,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Every live light, of every world, in the order they came alive (while none leaves).
-    static const std::vector<Light*>& Live();
-
 private:
+    friend class RenderLists;
     static const bool kDeclared;
 
     Color color_{1.0f, 0.96f, 0.88f, 1.0f};

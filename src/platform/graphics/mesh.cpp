@@ -6,6 +6,15 @@ namespace sky {
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     vertices_ = std::move(vertices);
+    VerticesChanged();
+}
+
+void Mesh::CopyVertices(std::span<const Vector3> vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    VerticesChanged();
+}
+
+void Mesh::VerticesChanged() {
     // Triangles that would point past the new vertices are dropped rather than kept dangling.
     const int count = static_cast<int>(vertices_.size());
     for (int index : triangles_) {

@@ -4,6 +4,7 @@
 // colliders hold meshes shared; every change bumps the version, so each knows to upload or
 // rebuild instead of keeping a stale copy.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     const std::vector<Vector3>& vertices() const { return vertices_; }
     // Clears the triangles when some of them point past the new vertices.
     void SetVertices(std::vector<Vector3> vertices);
+    // The same from a copy into the mesh's own storage, which allocates nothing once the mesh
+    // has held as many vertices: for meshes rebuilt every frame.
+    void CopyVertices(std::span<const Vector3> vertices);
     // Three indices per triangle. Throws OutOfRangeError("triangles") for a count that is not
     // a multiple of three or an index outside the vertices, leaving the mesh unchanged.
     const std::vector<int>& triangles() const { return triangles_; }
@@ -29,6 +33,9 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
+    // Ends every vertex change: drops triangles left dangling and bumps the version.
+    void VerticesChanged();
+
     std::string name_;
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;

@@ -1,17 +1,9 @@
 #include "platform/graphics/mesh_renderer.h"
 
 #include "platform/data/type_registry.h"
-#include "platform/graphics/live_list.h"
+#include "platform/graphics/render_lists.h"
 
 namespace sky {
-namespace {
-
-LiveList<MeshRenderer>& LiveRenderers() {
-    static LiveList<MeshRenderer> list;
-    return list;
-}
-
-}  // namespace
 
 const bool MeshRenderer::kDeclared = [] {
     DeclareType<MeshRenderer, Behaviour>("MeshRenderer")
@@ -21,20 +13,12 @@ const bool MeshRenderer::kDeclared = [] {
     return true;
 }();
 
-MeshRenderer::~MeshRenderer() {
-    LiveRenderers().Remove(liveSlot_, &MeshRenderer::liveSlot_);
-}
-
 void MeshRenderer::OnEnable() {
-    LiveRenderers().Add(*this, liveSlot_);
+    world()->System<RenderLists>().Add(*this);
 }
 
 void MeshRenderer::OnDisable() {
-    LiveRenderers().Remove(liveSlot_, &MeshRenderer::liveSlot_);
-}
-
-const std::vector<MeshRenderer*>& MeshRenderer::Live() {
-    return LiveRenderers().items();
+    world()->System<RenderLists>().Remove(*this);
 }
 
 }  // namespace sky

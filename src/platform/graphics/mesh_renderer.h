@@ -16,8 +16,6 @@ namespace sky {
 
 class MeshRenderer final : public Behaviour {
 public:
-    ~MeshRenderer() override;
-
     PrimitiveType primitive() const { return primitive_; }
     void SetPrimitive(PrimitiveType type) { primitive_ = type; }
     // A run-time mesh replaces the primitive while it is set. It is shared with whoever builds
@@ -35,10 +33,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Every live renderer, of every world.
-    static const std::vector<MeshRenderer*>& Live();
-
 private:
+    friend class RenderLists;
     static const bool kDeclared;
 
     PrimitiveType primitive_ = PrimitiveType::Cube;

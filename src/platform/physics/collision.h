@@ -24,6 +24,9 @@ struct ContactPoint {
 };
 
 struct Collision {
+    // Inspector events hand it to bound operations as it is (see EventReport).
+    static constexpr const char* kEventReportName = "collision report";
+
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;

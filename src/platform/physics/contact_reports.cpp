@@ -1,11 +1,11 @@
 #include "platform/physics/contact_reports.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "platform/core/project_settings.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/simulation.h"
+#include "platform/scene/guarded_call.h"
 #include "platform/scene/world.h"
 
 namespace sky::physics_detail {
@@ -22,17 +22,6 @@ Vector3 VelocityOf(const ColliderSlot& slot) {
         return FromBullet(record->rigidBody()->getLinearVelocity());
     }
     return record->velocityBeforeStep;
-}
-
-template <class Call>
-void Guarded(Component& component, const char* hook, Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        World::ReportHookError(&component, hook, error.what());
-    } catch (...) {
-        World::ReportHookError(&component, hook, "unknown error");
-    }
 }
 
 }  // namespace
@@ -306,13 +295,13 @@ void ContactReports::Deliver(const Report& report, bool fromLow) {
         handlerRan = true;
         switch (report.kind) {
             case Kind::TriggerEnter:
-                Guarded(*receiver, "OnTriggerEnter", [&] { receiver->OnTriggerEnter(*other); });
+                GuardedCall(receiver, "OnTriggerEnter", [&] { receiver->OnTriggerEnter(*other); });
                 break;
             case Kind::TriggerStay:
-                Guarded(*receiver, "OnTriggerStay", [&] { receiver->OnTriggerStay(*other); });
+                GuardedCall(receiver, "OnTriggerStay", [&] { receiver->OnTriggerStay(*other); });
                 break;
             case Kind::TriggerExit:
-                Guarded(*receiver, "OnTriggerExit", [&] { receiver->OnTriggerExit(*other); });
+                GuardedCall(receiver, "OnTriggerExit", [&] { receiver->OnTriggerExit(*other); });
                 break;
             case Kind::CollisionEnter: {
                 Collision collision;
@@ -326,8 +315,8 @@ void ContactReports::Deliver(const Report& report, bool fromLow) {
                     report.firstContact + (fromLow ? 0u : report.contactCount);
                 collision.contacts =
                     std::span<const ContactPoint>(contacts_.data() + first, report.contactCount);
-                Guarded(*receiver, "OnCollisionEnter",
-                        [&] { receiver->OnCollisionEnter(collision); });
+                GuardedCall(receiver, "OnCollisionEnter",
+                            [&] { receiver->OnCollisionEnter(collision); });
                 break;
             }
         }

@@ -34,4 +34,8 @@ std::size_t PhysicsWorld::bodyCount() const {
     return simulation_->bodyCount();
 }
 
+std::size_t PhysicsWorld::connectedJointCount() const {
+    return simulation_->connectedJointCount();
+}
+
 }  // namespace sky

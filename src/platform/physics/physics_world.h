@@ -1,11 +1,12 @@
 #pragma once
 // PhysicsWorld: the physics of one world (one Bullet world per scene world), created on first
-// use with world.System<PhysicsWorld>(). Colliders and bodies join it when enabled and leave
-// it when disabled, deactivated or destroyed.
+// use with world.System<PhysicsWorld>(). Colliders, bodies and joints join it when enabled and
+// leave it when disabled, deactivated or destroyed.
 //
-// Each fixed step: sync (ownership and shape changes, then static and kinematic poses from
-// their transforms, velocity changes and forces) -> one simulation step -> dynamic bodies
-// written back to their transforms -> trigger and contact reports (see contact_reports.h).
+// Each fixed step: sync (ownership and shape changes, joints built or rebuilt, then static and
+// kinematic poses from their transforms, velocity changes and forces) -> one simulation step
+// -> dynamic bodies written back to their transforms, parents before children -> trigger and
+// contact reports (see contact_reports.h).
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,6 +18,7 @@
 namespace sky {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 namespace physics_detail {
@@ -40,9 +42,12 @@ public:
     // Counts of registered colliders and bodies (diagnostics and tests).
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
+    // Joints that hold their bodies now.
+    std::size_t connectedJointCount() const;
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class Rigidbody;
 
     physics_detail::Simulation& simulation() { return *simulation_; }

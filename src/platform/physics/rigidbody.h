@@ -6,6 +6,10 @@
 // Authored fields are plain members, read again before every step. Velocity is kept here:
 // it is written back after each step, and a change made between steps (a setter or
 // AddForce) is applied before the next one. AddForce does nothing on a kinematic body.
+//
+// Switching isKinematic keeps the pose. A body that turns kinematic stops (its velocities
+// read zero) and follows its transform from the next step; one that turns dynamic starts at
+// rest, or with a velocity set since it turned kinematic, and falls under gravity.
 #include "platform/core/types.h"
 #include "platform/scene/component.h"
 

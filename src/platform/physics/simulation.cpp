@@ -12,8 +12,26 @@
 namespace sky::physics_detail {
 namespace {
 
+// Solid static scenery and a solid kinematic body pass through each other unreported (the
+// rope end ignores the walls it is swept through); two kinematic bodies do meet, so that a
+// kinematic probe reports the kinematic objects it knocks. Triggers have no contact response
+// and meet both. Our records tell static from kinematic: Bullet flags every body without
+// mass static, kinematic ones included.
+bool SolidStaticMeetsSolidKinematic(const btCollisionObject& a, const Proxy& first,
+                                    const btCollisionObject& b, const Proxy& second) {
+    if (!a.hasContactResponse() || !b.hasContactResponse()) {
+        return false;
+    }
+    const auto kinematic = [](const Proxy& proxy) {
+        return proxy.body != nullptr && proxy.body->kinematic;
+    };
+    return (first.body == nullptr && kinematic(second)) ||
+           (kinematic(first) && second.body == nullptr);
+}
+
 // Pairs Bullet looks at: layers that collide both ways (Bullet's group/mask test is two-way),
-// at least one side with a body, and never two parts of the same body.
+// at least one side with a body, never two parts of the same body, and never solid scenery
+// against a solid kinematic body.
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -21,19 +39,17 @@ public:
             (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
             return false;
         }
-        const Proxy* first = ProxyOf(static_cast<const btCollisionObject*>(a->m_clientObject));
-        const Proxy* second = ProxyOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+        const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        const Proxy* first = ProxyOf(objectA);
+        const Proxy* second = ProxyOf(objectB);
         if (first->body == nullptr && second->body == nullptr) {
             return false;
         }
-        return first->body != second->body;
+        return first->body != second->body &&
+               !SolidStaticMeetsSolidKinematic(*objectA, *first, *objectB, *second);
     }
 };
-
-Pose PoseOf(const GameObject& object) {
-    const Transform& transform = object.transform();
-    return {transform.position(), transform.rotation()};
-}
 
 // Bullet's damping scales velocity by (1 - d) per second; a drag of k slows a body by e^-k
 // per second, as the continuous form of v' = -k v.
@@ -73,7 +89,8 @@ Simulation::Simulation()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())),
-      filter_(std::make_unique<PairFilter>()) {
+      filter_(std::make_unique<PairFilter>()),
+      joints_(*world_) {
     gravity_ = Physics::gravity;
     world_->setGravity(ToBullet(gravity_));
     // Static objects only move when their transform does; the sync updates their bounds then.
@@ -82,7 +99,8 @@ Simulation::Simulation()
 }
 
 Simulation::~Simulation() {
-    // Bullet objects leave the world before the world goes.
+    // Bullet objects leave the world before the world goes, constraints before their bodies.
+    joints_.Clear();
     for (auto& slot : slots_) {
         if (slot->staticProxy) {
             RemoveProxy(*slot->staticProxy);
@@ -154,6 +172,7 @@ void Simulation::Register(Rigidbody& body) {
     record->index = bodies_.size();
     body.record_ = record.get();
     bodies_.push_back(std::move(record));
+    writeOrderStale_ = true;
     // Colliders below the body may now belong to it.
     scratchColliders_.clear();
     body.gameObject().GetComponentsInChildren<Collider>(scratchColliders_);
@@ -186,7 +205,21 @@ void Simulation::Unregister(Rigidbody& body) {
         bodies_[index]->index = index;
     }
     bodies_.pop_back();
+    writeOrderStale_ = true;
     changed_ = true;
+}
+
+void Simulation::Register(Joint& joint) {
+    joints_.Register(joint);
+    changed_ = true;
+}
+
+void Simulation::Unregister(Joint& joint) {
+    joints_.Unregister(joint);
+}
+
+BodyRecord* Simulation::RecordOf(const Rigidbody& body) {
+    return static_cast<BodyRecord*>(body.record_);
 }
 
 void Simulation::MarkChanged(Rigidbody& body) {
@@ -228,6 +261,7 @@ void Simulation::DetectChanges() {
     for (auto& record : bodies_) {
         CheckBody(*record);
     }
+    joints_.DetectChanges();
 }
 
 bool Simulation::ChainIntact(const ColliderSlot& slot) const {
@@ -283,7 +317,7 @@ void Simulation::CheckBody(BodyRecord& record) {
 // ---- rebuilding ----
 
 void Simulation::FlushChanges() {
-    if (!changed_) {
+    if (!changed_ && !joints_.pending()) {
         return;
     }
     changed_ = false;
@@ -307,6 +341,8 @@ void Simulation::FlushChanges() {
             RebuildBody(*record);
         }
     }
+    // Last: the constraints need their bodies' new Bullet objects.
+    joints_.BuildPending();
 }
 
 void Simulation::ResolveOwner(ColliderSlot& slot) {
@@ -410,6 +446,13 @@ void Simulation::RebuildBody(BodyRecord& record) {
         RemoveProxy(*record.follower);
     }
     Rigidbody& body = *record.body;
+    // A body that turns kinematic stops; the velocity it then holds (zero, or one set since) is
+    // the one it starts with when it turns dynamic again.
+    if (body.isKinematic && !record.kinematic && record.rigidBody() != nullptr &&
+        !body.velocityChanged_) {
+        body.velocity_ = Vector3(0.0f);
+        body.angularVelocity_ = Vector3(0.0f);
+    }
     record.mass = body.mass;
     record.drag = body.drag;
     record.angularDrag = body.angularDrag;
@@ -582,6 +625,9 @@ void Simulation::AddProxy(Proxy& proxy, bool rigid) {
 }
 
 void Simulation::RemoveProxy(Proxy& proxy) {
+    if (proxy.body != nullptr && &proxy == &proxy.body->rigid) {
+        joints_.DetachBody(*proxy.body);
+    }
     if (!proxy.inWorld) {
         return;
     }
@@ -688,8 +734,36 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
     }
 }
 
+void Simulation::SortWriteOrder() {
+    bool sorted = !writeOrderStale_;
+    if (writeOrderStale_) {
+        writeOrder_.clear();
+        for (auto& record : bodies_) {
+            writeOrder_.push_back(record.get());
+        }
+        writeOrderStale_ = false;
+    }
+    // Objects may have been moved in the hierarchy since the last step.
+    for (BodyRecord* record : writeOrder_) {
+        int depth = 0;
+        for (const GameObject* object = record->body->gameObject().parent(); object != nullptr;
+             object = object->parent()) {
+            ++depth;
+        }
+        sorted = sorted && depth == record->depth;
+        record->depth = depth;
+    }
+    if (!sorted) {
+        std::sort(writeOrder_.begin(), writeOrder_.end(),
+                  [](const BodyRecord* a, const BodyRecord* b) {
+                      return a->depth != b->depth ? a->depth < b->depth : a->index < b->index;
+                  });
+    }
+}
+
 void Simulation::WriteBack() {
-    for (auto& record : bodies_) {
+    SortWriteOrder();
+    for (BodyRecord* record : writeOrder_) {
         btRigidBody* rigid = record->rigidBody();
         if (record->kinematic || rigid == nullptr || !record->rigid.inWorld) {
             continue;

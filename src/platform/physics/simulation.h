@@ -18,11 +18,14 @@
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_reports.h"
+#include "platform/physics/joint_set.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 namespace sky {
 
+class Joint;
 class Rigidbody;
 
 namespace physics_detail {
@@ -35,6 +38,11 @@ struct Pose {
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool operator==(const Pose&) const = default;
 };
+
+inline Pose PoseOf(const GameObject& object) {
+    const Transform& transform = object.transform();
+    return {transform.position(), transform.rotation()};
+}
 
 struct Proxy {
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's rigid proxy
@@ -103,6 +111,7 @@ struct BodyRecord {
     Vector3 velocityBeforeStep{0.0f};  // for the relative velocity of contact reports
     bool activeBeforeStep = false;
     bool dirty = true;
+    int depth = 0;  // ancestors of the body's object, for the write-back order
 
     btRigidBody* rigidBody() const { return static_cast<btRigidBody*>(rigid.object.get()); }
 };
@@ -118,6 +127,10 @@ public:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void MarkChanged(Rigidbody& body);
+    void Register(Joint& joint);
+    void Unregister(Joint& joint);
+
+    static BodyRecord* RecordOf(const Rigidbody& body);
 
     void Step(float step);
     // Ownership and shape changes only (before queries).
@@ -135,6 +148,7 @@ public:
 
     std::size_t colliderCount() const { return slots_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t connectedJointCount() const { return joints_.connectedCount(); }
 
 private:
     void ApplyGravity();
@@ -158,6 +172,7 @@ private:
     void SyncPoses(bool inStep);
     void SyncBodyPose(BodyRecord& record, bool inStep);
     void WriteBack();
+    void SortWriteOrder();
     btTransform SlotOffsetInBody(const ColliderSlot& slot, const BodyRecord& record) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -166,9 +181,14 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
+    JointSet joints_;
 
     std::vector<std::unique_ptr<ColliderSlot>> slots_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    // Dynamic bodies are written back parents first: writing a parent moves its children, so
+    // a child written before its parent would be carried off its simulated pose.
+    std::vector<BodyRecord*> writeOrder_;
+    bool writeOrderStale_ = true;  // bodies came or went
     ContactReports reports_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool changed_ = true;  // some slot or body awaits a rebuild

@@ -4,8 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/graphics/light.h"
-#include "platform/graphics/mesh_renderer.h"
+#include "platform/graphics/render_lists.h"
 #include "platform/graphics/render_settings.h"
 #include "platform/scene/transform.h"
 
@@ -72,12 +71,8 @@ void main() {
 )";
 
 const Light* FirstLight(const World& world) {
-    for (const Light* light : Light::Live()) {
-        if (light->world() == &world) {
-            return light;
-        }
-    }
-    return nullptr;
+    const RenderLists* lists = world.FindSystem<RenderLists>();
+    return lists != nullptr && !lists->lights().empty() ? lists->lights().front() : nullptr;
 }
 
 }  // namespace
@@ -109,10 +104,11 @@ void ScenePass::DrawSky(const View& view, const Color& top, const Color& bottom)
 void ScenePass::Collect(const World& world, const View& view) {
     opaque_.clear();
     transparent_.clear();
-    for (const MeshRenderer* renderer : MeshRenderer::Live()) {
-        if (renderer->world() != &world) {
-            continue;
-        }
+    const RenderLists* lists = world.FindSystem<RenderLists>();
+    if (lists == nullptr) {
+        return;
+    }
+    for (const MeshRenderer* renderer : lists->meshRenderers()) {
         const bool runTime = renderer->mesh() != nullptr;
         const GpuMesh* mesh = runTime ? meshes_.RunTime(renderer->mesh(), frame_)
                                       : &meshes_.Primitive(renderer->primitive());

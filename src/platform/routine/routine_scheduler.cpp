@@ -1,9 +1,12 @@
 #include "platform/routine/routine_scheduler.h"
 
 #include <array>
+#include <exception>
+#include <utility>
 
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
+#include "platform/scene/guarded_call.h"
 
 namespace sky {
 namespace {
@@ -148,18 +151,13 @@ void RoutineScheduler::Resume(std::uint32_t index) {
     slot.resuming = false;
     auto& promise = coroutine.promise();
     if (promise.error) {
-        std::exception_ptr error = promise.error;
-        promise.error = nullptr;
-        try {
-            std::rethrow_exception(error);
-        } catch (const DataError&) {
-            Finish(index);
-            throw;
-        } catch (const std::exception& caught) {
-            World::ReportHookError(slot.host, "routine", caught.what());
-        } catch (...) {
-            World::ReportHookError(slot.host, "routine", "unknown error");
-        }
+        // A routine that threw has run to its end: it is finished before the error is looked at,
+        // whether the error ends the run or only the routine.
+        const std::exception_ptr error = std::exchange(promise.error, nullptr);
+        const Component* host = slot.host;
+        Finish(index);
+        GuardedCall(host, "routine", [&] { std::rethrow_exception(error); });
+        return;
     }
     if (coroutine.done() || slot.stopRequested) {
         Finish(index);

@@ -70,7 +70,7 @@ protected:
 private:
     friend class World;
     friend class GameObject;
-    friend class ComponentList;
+    friend struct ComponentListSlot;
     friend class RoutineScheduler;
     friend struct TypeInfo;
 

@@ -1,34 +1,21 @@
 #pragma once
-// An ordered list of components for one hook. Removal leaves a hole so that a list can be
-// changed while it is being walked; holes are squeezed out between frames. Each component
-// remembers its position, so adding and removing are O(1) and allocate nothing once the list
-// has grown to its working size.
-#include <cstddef>
-#include <vector>
+// The ordered list of components for one hook (Update, FixedUpdate, LateUpdate, pending
+// Starts): components are called in the order they joined. Removal leaves a hole, so a list
+// can change while it is walked; holes are squeezed out between frames (see slot_list.h).
+#include <cstdint>
 
+#include "platform/core/slot_list.h"
 #include "platform/scene/component.h"
 
 namespace sky {
 
-class ComponentList {
-public:
-    explicit ComponentList(int slotIndex) : slotIndex_(slotIndex) {}
-
-    void Add(Component& component);
-    void Remove(Component& component);
-    bool Contains(const Component& component) const;
-    // Removes the holes, keeping the order. Never call while walking the list.
-    void Compact();
-
-    std::size_t size() const { return items_.size(); }
-    Component* at(std::size_t index) const { return items_[index]; }
-    std::size_t liveCount() const { return items_.size() - holes_; }
-
-private:
-    std::int32_t& SlotOf(Component& component) const;
-    std::vector<Component*> items_;
-    std::size_t holes_ = 0;
-    int slotIndex_;
+// Where a component keeps its place in the list of one hook; made from the hook's index.
+struct ComponentListSlot {
+    ComponentListSlot(int hook) : hook(hook) {}  // NOLINT(google-explicit-constructor)
+    std::int32_t& operator()(Component& component) const { return component.listSlot_[hook]; }
+    int hook;
 };
+
+using ComponentList = SlotList<Component, SlotRemoval::KeepOrder, ComponentListSlot>;
 
 }  // namespace sky

@@ -1,9 +1,21 @@
 // World::Instantiate: deep copies of object trees.
 #include "platform/core/errors.h"
-#include "platform/data/template_copy.h"
+#include "platform/scene/tree_copier.h"
 #include "platform/scene/world.h"
 
 namespace sky {
+namespace {
+
+TreeCopier& InstalledCopier() {
+    static TreeCopier copier = nullptr;
+    return copier;
+}
+
+}  // namespace
+
+void InstallTreeCopier(TreeCopier copier) {
+    InstalledCopier() = copier;
+}
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     return InstantiateTree(original, parent, nullptr, nullptr);
@@ -19,8 +31,12 @@ GameObject* World::InstantiateTree(const GameObject& original, Transform* parent
     if (parent != nullptr && parent->world() != this) {
         throw InvalidCastError("parent belongs to another world");
     }
+    const TreeCopier copier = InstalledCopier();
+    if (copier == nullptr) {
+        throw EngineError("cannot copy " + original.name() + ": no tree copier is installed");
+    }
     // Built detached (nothing wakes while it is built), then joined to the world and woken.
-    std::unique_ptr<GameObject> copy = CopyTemplateTree(original);
+    std::unique_ptr<GameObject> copy = copier(original);
 
     GameObject* raw = copy.get();
     Adopt(*raw);

@@ -1,13 +1,12 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "platform/core/errors.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/scene/guarded_call.h"
 
 namespace sky {
 namespace {
@@ -17,32 +16,18 @@ World*& CurrentWorld() {
     return current;
 }
 
-// Runs one hook, reporting what it throws instead of letting it end the frame. Bad data is
-// the exception: it ends the run, so that nothing half-loaded goes on playing.
-template <class F>
-void Guarded(const Component* component, const char* hook, F&& call) {
-    try {
-        call();
-    } catch (const DataError&) {
-        throw;
-    } catch (const std::exception& error) {
-        World::ReportHookError(component, hook, error.what());
-    } catch (...) {
-        World::ReportHookError(component, hook, "unknown error");
-    }
-}
-
 // Calls one hook on every component of a list. Components added while the list runs wait
 // for the next pass. The hook is a template argument so that the call is a plain virtual call.
 template <void (Component::*Hook)()>
 void RunList(ComponentList& list, const char* name) {
+    const ComponentList::Pass pass(list);
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = list.at(i);
         if (component == nullptr) {
             continue;
         }
-        Guarded(component, name, [component] { (component->*Hook)(); });
+        GuardedCall(component, name, [component] { (component->*Hook)(); });
     }
 }
 
@@ -69,15 +54,7 @@ World* World::Current() {
 }
 
 void World::ReportHookError(const Component* component, const char* hook, const char* what) {
-    std::string message = std::string(what) + " (in " + hook;
-    if (component != nullptr && component->gameObject_ != nullptr) {
-        message += " of " + component->gameObject().Path();
-    }
-    message += ")";
-    Log::Error(message);
-    if (Trace::On()) {
-        Trace::Emit("error", {{"message", message}});
-    }
+    ReportCallbackError(component, hook, what);
 }
 
 // ---- objects ----
@@ -205,7 +182,7 @@ void World::WakeComponent(Component& component) {
     if (!component.awoken_) {
         component.awoken_ = true;
         const ObjectId id = component.id();
-        Guarded(&component, "Awake", [&] { component.Awake(); });
+        GuardedCall(&component, "Awake", [&] { component.Awake(); });
         if (Object::Resolve(id) == nullptr) {
             return;
         }
@@ -227,7 +204,7 @@ void World::Enable(Component& component) {
     } else {
         startList_.Add(component);
     }
-    Guarded(&component, "OnEnable", [&] { component.OnEnable(); });
+    GuardedCall(&component, "OnEnable", [&] { component.OnEnable(); });
 }
 
 void World::Disable(Component& component) {
@@ -236,7 +213,7 @@ void World::Disable(Component& component) {
     fixedList_.Remove(component);
     lateList_.Remove(component);
     startList_.Remove(component);
-    Guarded(&component, "OnDisable", [&] { component.OnDisable(); });
+    GuardedCall(&component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void World::SleepTree(GameObject& root) {
@@ -315,7 +292,7 @@ void World::ForgetComponent(Component& component) {
     }
     component.destroyed_ = true;
     if (component.awoken_) {
-        Guarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
+        GuardedCall(&component, "OnDestroy", [&] { component.OnDestroy(); });
     }
 }
 
@@ -395,6 +372,7 @@ void World::RunFixedSteps(float scaledDelta) {
 
 void World::RunStarts() {
     // Starts queued by other Starts run in the same pass: they too precede their first Update.
+    const ComponentList::Pass pass(startList_);
     for (std::size_t i = 0; i < startList_.size(); ++i) {
         Component* component = startList_.at(i);
         if (component == nullptr) {
@@ -408,9 +386,8 @@ void World::RunStarts() {
             fixedList_.Add(*component);
         if (component->hookMask_ & kHookLateUpdate)
             lateList_.Add(*component);
-        Guarded(component, "Start", [&] { component->Start(); });
+        GuardedCall(component, "Start", [&] { component->Start(); });
     }
-    startList_.Compact();
 }
 
 void World::CompactLists() {

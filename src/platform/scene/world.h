@@ -63,6 +63,11 @@ public:
     void Destroy(Component* component);
     void DestroyImmediate(GameObject* object);
     void DestroyImmediate(Component* component);
+    // Destroy once seconds of game time have passed, at the end of the frame that reaches
+    // them; 0 or less acts as Destroy. Nothing for an object already destroyed or on its way
+    // out. Kept by DelayedDestroys (delayed_destroys.h), which defines these.
+    void Destroy(GameObject* object, float seconds);
+    void Destroy(Component* component, float seconds);
 
     std::size_t rootCount() const { return roots_.size(); }
     GameObject& root(std::size_t index) const { return *roots_[index]; }
@@ -99,10 +104,12 @@ public:
     // Systems, created on first use and kept for the life of the world.
     template <class S>
     S& System();
+    // The system if the world has made it already, else null (for readers of a const world).
+    template <class S>
+    const S* FindSystem() const;
     void AddSystem(std::unique_ptr<WorldSystem> system);
 
-    // Reports an exception caught around a hook: logged, traced as "error", and the frame
-    // goes on.
+    // Reports an error caught around a hook (see ReportCallbackError in guarded_call.h).
     static void ReportHookError(const Component* component, const char* hook, const char* what);
 
 private:
@@ -232,6 +239,18 @@ S& World::System() {
     S& reference = *created;
     AddSystem(std::move(created));
     return reference;
+}
+
+template <class S>
+const S* World::FindSystem() const {
+    for (const auto* list : {&systems_, &pendingSystems_}) {
+        for (const auto& system : *list) {
+            if (const auto* typed = dynamic_cast<const S*>(system.get())) {
+                return typed;
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace sky

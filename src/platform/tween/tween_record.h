@@ -38,9 +38,11 @@ struct TweenRecord {
     int loops = 1;             // kInfiniteLoops or at least 1
     std::uint32_t serial = 0;  // matches the handles to this tween; 0 when free or dead
     std::uint32_t nextFree = 0;
-    std::uint32_t busy = 0;  // calls into get or set under way
-    ObjectId target;         // what the tween is filed under; it stops once that is destroyed
-    ObjectId bound;          // the object that get and set touch; it stops once that is destroyed
+    std::uint32_t busy = 0;       // calls into get or set under way
+    std::uint32_t slot = 0;       // its own place in the pool
+    std::int32_t orderSlot = -1;  // its place in the start order while active, else -1
+    ObjectId target;              // what the tween is filed under; it stops once that is destroyed
+    ObjectId bound;  // the object that get and set touch; it stops once that is destroyed
     TweenValueKind kind = TweenValueKind::Float;
     TweenPhase phase = TweenPhase::Free;
     Ease ease = kDefaultEase;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <utility>
 
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
+#include "platform/scene/guarded_call.h"
 #include "platform/tween/punch.h"
 
 namespace sky {
@@ -27,22 +27,9 @@ std::uint32_t NextSerial() {
     return serial;
 }
 
-template <class F>
-bool Guarded(F&& call) {
-    try {
-        call();
-        return true;
-    } catch (const std::exception& error) {
-        World::ReportHookError(nullptr, "tween", error.what());
-    } catch (...) {
-        World::ReportHookError(nullptr, "tween", "unknown error");
-    }
-    return false;
-}
-
 void RunCallback(TweenCallback& callback) {
     if (callback) {
-        Guarded([&] { callback(); });
+        GuardedCall(nullptr, "tween", [&] { callback(); });
     }
 }
 
@@ -150,8 +137,8 @@ void TweenSystem::Reserve(std::size_t tweens, std::size_t sequences) {
     while (capacity() < tweens) {
         Grow();
     }
-    // Ended entries stay in the order list until the next squeeze, hence the room for two.
-    order_.reserve(std::max(order_.capacity(), 2 * capacity()));
+    // Ended tweens leave holes in the order until the next squeeze, hence the room for two.
+    order_.Reserve(std::max(order_.capacity(), 2 * capacity()));
     sequenceCapacity_ = std::max(sequenceCapacity_, sequences);
 }
 
@@ -160,6 +147,7 @@ void TweenSystem::Grow() {
     blocks_.push_back(std::make_unique<TweenRecord[]>(kBlockSize));
     // Lowest slots first, so that a steady game keeps its tweens close together.
     for (std::uint32_t i = kBlockSize; i-- > 0;) {
+        At(first + i).slot = first + i;
         At(first + i).nextFree = firstFree_;
         firstFree_ = first + i;
     }
@@ -203,10 +191,7 @@ TweenHandle TweenSystem::Start(TweenDefinition definition) {
     record.phase = TweenPhase::Waiting;
     record.serial = NextSerial();
     ++active_;
-    if (order_.size() == order_.capacity() && walking_ == 0) {
-        Squeeze();
-    }
-    order_.push_back({slot, record.serial});
+    order_.Add(record);
     return TweenHandle(slot, record.serial);
 }
 
@@ -222,6 +207,7 @@ void TweenSystem::Release(std::uint32_t slot) {
     TweenRecord& record = At(slot);
     record.serial = 0;
     record.phase = TweenPhase::Dead;
+    order_.Remove(record);
     --active_;
     if (record.busy == 0) {
         Free(slot);
@@ -255,7 +241,7 @@ void TweenSystem::CallSet(std::uint32_t slot, const Vector4& value) {
     }
     // Raised while the closure runs: a kill from inside it must not free the closure.
     ++record.busy;
-    Guarded([&] { record.set(value); });
+    GuardedCall(nullptr, "tween", [&] { record.set(value); });
     if (--record.busy == 0 && record.phase == TweenPhase::Dead) {
         Free(slot);
     }
@@ -267,7 +253,7 @@ bool TweenSystem::Begin(std::uint32_t slot, bool withCallbacks) {
     record.phase = TweenPhase::Playing;
     if (!record.hasFrom && record.get) {
         ++record.busy;
-        const bool read = Guarded([&] { record.from = record.get(); });
+        const bool read = GuardedCall(nullptr, "tween", [&] { record.from = record.get(); });
         --record.busy;
         if (record.phase == TweenPhase::Dead) {
             if (record.busy == 0) {
@@ -335,33 +321,18 @@ void TweenSystem::Step(std::uint32_t slot, double delta) {
 
 void TweenSystem::Advance(float gameDelta, float realDelta) {
     // Tweens started during the pass wait for the next frame.
-    ++walking_;
+    const Order::Pass pass(order_);
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Entry entry = order_[i];
-        if (IsLive(entry)) {
-            const bool real = At(entry.slot).updateOn == UpdateOn::RealTime;
-            Step(entry.slot, real ? realDelta : gameDelta);
+        if (const TweenRecord* record = order_.at(i)) {
+            const bool real = record->updateOn == UpdateOn::RealTime;
+            Step(record->slot, real ? realDelta : gameDelta);
         }
-    }
-    --walking_;
-    if (walking_ == 0) {
-        Squeeze();
     }
 }
 
 void TweenSystem::AfterUpdate() {
     Advance(Time::deltaTime(), Time::unscaledDeltaTime());
-}
-
-void TweenSystem::Squeeze() {
-    std::size_t kept = 0;
-    for (const Entry& entry : order_) {
-        if (IsLive(entry)) {
-            order_[kept++] = entry;
-        }
-    }
-    order_.resize(kept);
 }
 
 void TweenSystem::Kill(TweenHandle handle) {
@@ -388,25 +359,27 @@ void TweenSystem::Complete(TweenHandle handle, bool withCallbacks) {
 template <class Pred>
 int TweenSystem::CompleteWhere(Pred&& match, bool withCallbacks) {
     int ended = 0;
-    ++walking_;
+    const Order::Pass pass(order_);
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Entry entry = order_[i];
-        if (IsLive(entry) && match(At(entry.slot))) {
-            Complete(TweenHandle(entry.slot, entry.serial), withCallbacks);
+        const TweenRecord* record = order_.at(i);
+        if (record != nullptr && match(*record)) {
+            Complete(TweenHandle(record->slot, record->serial), withCallbacks);
             ++ended;
         }
     }
-    --walking_;
     return ended;
 }
 
 template <class Pred>
 int TweenSystem::KillWhere(Pred&& match) {
     int ended = 0;
-    for (const Entry& entry : order_) {
-        if (IsLive(entry) && match(At(entry.slot))) {
-            Release(entry.slot);
+    const Order::Pass pass(order_);
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TweenRecord* record = order_.at(i);
+        if (record != nullptr && match(*record)) {
+            Release(record->slot);
             ++ended;
         }
     }

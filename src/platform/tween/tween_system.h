@@ -13,13 +13,14 @@
 // finishing tweens allocates nothing, as long as closures fit an InlineCallable. Past it the
 // pool grows a block at a time and keeps the new room.
 //
-// Errors thrown by callbacks are caught per call and reported as hook errors of "tween"; the
-// tween carries on (a start value that cannot be read ends the tween instead).
+// Callbacks run under the one callback guard (guarded_call.h) as "tween": an error is reported
+// and the tween carries on (a start value that cannot be read ends the tween instead).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/core/slot_list.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween_handle.h"
 #include "platform/tween/tween_record.h"
@@ -62,15 +63,9 @@ private:
     static constexpr std::uint32_t kBlockSize = 64;
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
-    struct Entry {
-        std::uint32_t slot;
-        std::uint32_t serial;
-    };
-
     TweenRecord& At(std::uint32_t slot) const {
         return blocks_[slot / kBlockSize][slot % kBlockSize];
     }
-    bool IsLive(const Entry& entry) const { return At(entry.slot).serial == entry.serial; }
     void Grow();
     std::uint32_t Acquire();
     void Release(std::uint32_t slot);
@@ -81,7 +76,6 @@ private:
     void CallSet(std::uint32_t slot, const Vector4& value);
     // False (and the tween released) once its target or animated object is destroyed.
     bool Stays(std::uint32_t slot);
-    void Squeeze();
     template <class Pred>
     int CompleteWhere(Pred&& match, bool withCallbacks);
     template <class Pred>
@@ -89,11 +83,11 @@ private:
 
     std::vector<std::unique_ptr<TweenRecord[]>> blocks_;
     std::uint32_t firstFree_ = kNoSlot;
-    // Active tweens in start order; entries of ended tweens are squeezed out between passes.
-    std::vector<Entry> order_;
-    // Walks over order_ under way (the frame pass, CompleteAll, ...); order_ is squeezed only
-    // when none is.
-    int walking_ = 0;
+    // Active tweens in start order. An ended tween leaves a hole, squeezed out once no walk
+    // (the frame pass, CompleteAll, ...) is under way.
+    using Order =
+        SlotList<TweenRecord, SlotRemoval::KeepOrder, MemberSlot<&TweenRecord::orderSlot>>;
+    Order order_;
     std::size_t active_ = 0;
     std::size_t sequenceCapacity_ = 0;
 };

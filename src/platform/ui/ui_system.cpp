@@ -1,10 +1,10 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 
 #include "platform/input/pointer.h"
+#include "platform/scene/guarded_call.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -211,11 +211,7 @@ void UiSystem::Dispatch() {
     if (released == nullptr || released != pressed) {
         return;
     }
-    try {
-        released->Click();
-    } catch (const std::exception& error) {
-        World::ReportHookError(released, "onClick", error.what());
-    }
+    GuardedCall(released, "onClick", [released] { released->Click(); });
 }
 
 void UiSystem::AfterLateUpdate() {

@@ -4,7 +4,6 @@
 
 #include "ai/ai_test_world.h"
 #include "ai/detection/range_detector.h"
-#include "ai/pawn/destroy_later.h"
 #include "ai/pawn/example_behavior_attack_node.h"
 #include "ai/pawn/pawn_blackboard.h"
 #include "ai/tree/behavior_root_node.h"

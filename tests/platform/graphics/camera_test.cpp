@@ -128,5 +128,25 @@ TEST(MainCamera, IsNullWithoutATaggedCamera) {
     EXPECT_EQ(Camera::main(world), nullptr);
 }
 
+TEST(MainCamera, EachWorldHasItsOwn) {
+    World first;
+    GameObject* eye = first.CreateGameObject("Eye");
+    eye->SetTag("MainCamera");
+    Camera* firstCamera = eye->AddComponent<Camera>();
+    {
+        World second;
+        EXPECT_EQ(Camera::main(second), nullptr) << "the other world's camera is not this one's";
+        GameObject* other = second.CreateGameObject("Eye");
+        other->SetTag("MainCamera");
+        Camera* secondCamera = other->AddComponent<Camera>();
+        EXPECT_EQ(Camera::main(second), secondCamera);
+        EXPECT_EQ(Camera::main(), secondCamera) << "the running world is the newest";
+        EXPECT_EQ(Camera::main(first), firstCamera);
+    }
+    EXPECT_EQ(Camera::main(), firstCamera);
+    first.DestroyImmediate(eye);
+    EXPECT_EQ(Camera::main(first), nullptr);
+}
+
 }  // namespace
 }  // namespace sky

@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include "platform/graphics/light.h"
+#include "platform/graphics/render_lists.h"
 #include "platform/scene/world.h"
 
 namespace sky {
 namespace {
 
-bool IsLive(const MeshRenderer* renderer) {
-    const auto& live = MeshRenderer::Live();
+bool IsLive(World& world, const MeshRenderer* renderer) {
+    const auto& live = world.System<RenderLists>().meshRenderers();
     return std::find(live.begin(), live.end(), renderer) != live.end();
 }
 
@@ -20,20 +21,33 @@ TEST(MeshRenderer, IsDrawnExactlyWhileEnabledOnAnActiveObject) {
     GameObject* object = world.CreateGameObject("Box");
     MeshRenderer* renderer = object->AddComponent<MeshRenderer>();
     MeshRenderer* other = world.CreateGameObject("Other")->AddComponent<MeshRenderer>();
-    EXPECT_TRUE(IsLive(renderer));
+    EXPECT_TRUE(IsLive(world, renderer));
     renderer->SetEnabled(false);
-    EXPECT_FALSE(IsLive(renderer));
+    EXPECT_FALSE(IsLive(world, renderer));
     renderer->SetEnabled(true);
     object->SetActive(false);
-    EXPECT_FALSE(IsLive(renderer));
+    EXPECT_FALSE(IsLive(world, renderer));
     object->SetActive(true);
-    EXPECT_TRUE(IsLive(renderer));
+    EXPECT_TRUE(IsLive(world, renderer));
     world.DestroyImmediate(object);
-    EXPECT_FALSE(IsLive(renderer));
-    EXPECT_TRUE(IsLive(other));
+    EXPECT_FALSE(IsLive(world, renderer));
+    EXPECT_TRUE(IsLive(world, other));
 
     auto prototype = GameObject::CreateTemplate("Prototype");
-    EXPECT_FALSE(IsLive(prototype->AddComponent<MeshRenderer>()));
+    EXPECT_FALSE(IsLive(world, prototype->AddComponent<MeshRenderer>()));
+}
+
+TEST(MeshRenderer, IsListedOnlyByItsOwnWorld) {
+    World first;
+    MeshRenderer* renderer = first.CreateGameObject("Box")->AddComponent<MeshRenderer>();
+    Light* light = first.CreateGameObject("Sun")->AddComponent<Light>();
+    World second;
+    second.CreateGameObject("Other")->AddComponent<MeshRenderer>();
+    EXPECT_TRUE(IsLive(first, renderer));
+    EXPECT_FALSE(IsLive(second, renderer));
+    EXPECT_EQ(first.System<RenderLists>().meshRenderers().size(), 1u);
+    EXPECT_EQ(first.System<RenderLists>().lights(), std::vector<Light*>{light});
+    EXPECT_TRUE(second.System<RenderLists>().lights().empty());
 }
 
 TEST(MeshRenderer, ARunTimeMeshReplacesThePrimitive) {

@@ -34,6 +34,58 @@ TEST_F(RigidbodyTest, KinematicBoxMadeDynamicFliesAtTheVelocityChange) {
     EXPECT_NEAR(crate->transform().position().x, 12.0f * 0.6f * kStep, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, SwitchingKinematicKeepsThePoseAndStartsAtRest) {
+    GameObject* crate = Make("Crate", Vector3(0.0f, 20.0f, 0.0f));
+    crate->transform().SetRotation(glm::angleAxis(0.5f, glm::normalize(Vector3(1.0f, 2.0f, 0.0f))));
+    crate->AddComponent<BoxCollider>();
+    Rigidbody* body = AddBody(crate, false);
+    body->SetAngularVelocity(Vector3(0.0f, 3.0f, 0.0f));
+    Steps(25);
+    ASSERT_LT(body->velocity().y, -4.0f);
+
+    // Kinematic: it stops where it is and stays.
+    const Vector3 position = crate->transform().position();
+    const Quaternion rotation = crate->transform().rotation();
+    body->SetIsKinematic(true);
+    Steps(10);
+    EXPECT_EQ(crate->transform().position(), position);
+    EXPECT_EQ(crate->transform().rotation(), rotation);
+    EXPECT_EQ(body->velocity(), Vector3(0.0f));
+    EXPECT_EQ(body->angularVelocity(), Vector3(0.0f));
+
+    // It follows its transform: a ray finds it where it was moved.
+    crate->transform().SetPosition(Vector3(5.0f, 10.0f, 0.0f));
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(5.0f, 30.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit));
+    EXPECT_EQ(hit.collider, crate->GetComponent<Collider>());
+
+    // Dynamic again: from rest, not with the speed it had before, and falling.
+    body->SetIsKinematic(false);
+    Steps(1);
+    EXPECT_NEAR(body->velocity().y, -9.81f * kStep, 1e-3f);
+    EXPECT_NEAR(glm::length(body->angularVelocity()), 0.0f, 1e-4f);
+    EXPECT_NEAR(crate->transform().position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(crate->transform().rotation(), rotation), 1.0f, 1e-5f);
+    Steps(24);
+    EXPECT_NEAR(body->velocity().y, -9.81f * 25.0f * kStep, 1e-2f);
+}
+
+TEST_F(RigidbodyTest, AVelocitySetWhileKinematicIsTheOneItStartsWith) {
+    GameObject* crate = Make("Crate", Vector3(0.0f));
+    crate->AddComponent<BoxCollider>();
+    Rigidbody* body = AddBody(crate, true);
+    body->useGravity = false;
+    body->SetVelocity(Vector3(2.0f, 0.0f, 0.0f));
+    Steps(3);
+    EXPECT_EQ(crate->transform().position(), Vector3(0.0f));
+    // Written directly, as data and the inspector do.
+    body->isKinematic = false;
+    Steps(1);
+    EXPECT_NEAR(body->velocity().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(crate->transform().position().x, 2.0f * kStep, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, AddForceOnAKinematicBodyDoesNothing) {
     GameObject* crate = Make("Crate", Vector3(0.0f));
     crate->AddComponent<BoxCollider>();
