@@ -12,6 +12,7 @@
 #include "combat/sniper_enemy_controller.h"
 #include "enemy_fixture.h"
 #include "platform/core/project_settings.h"
+#include "platform/physics/joint.h"
 
 namespace sky::test {
 namespace {
@@ -101,6 +102,17 @@ TEST_F(EnemyTemplatesTest, AKilledSoldierFallsAsARagdollAndLeavesTheVehiclesFire
     EXPECT_LT(soldier->gameObject().Find("Body/Torso/Chest")->transform().position().y,
               chestHeight);
     EXPECT_EQ(Count("enemy_killed"), 1);
+
+    // The limbs fall joined to the chest, not apart.
+    Frames(12);
+    std::vector<Joint*> joints;
+    soldier->gameObject().GetComponentsInChildren(joints);
+    EXPECT_EQ(joints.size(), 5u);
+    for (const Joint* joint : joints) {
+        SCOPED_TRACE(joint->gameObject().Path());
+        EXPECT_TRUE(joint->isConnected());
+        EXPECT_LT(glm::distance(joint->worldAnchor(), joint->connectedWorldAnchor()), 0.1f);
+    }
 }
 
 TEST_F(EnemyTemplatesTest, TheSnipersHomingShotIsPooledAndItsConeIsFlatAndShort) {
