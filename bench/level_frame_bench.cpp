@@ -1,5 +1,6 @@
-// One frame of the shipped game scene with its first level on the start screen, and of the
-// AI toolkit's pawn scene: the whole frame loop, with the allocations it makes per frame.
+// One frame of the shipped game scene with its first level on the start screen, with the fifth
+// level (six sentries, two of them patrolling, and their radar gauges) instead, and of the AI
+// toolkit's pawn scene: the whole frame loop, with the allocations it makes per frame.
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
@@ -26,6 +27,14 @@ void BM_LevelFrameGame(benchmark::State& state) {
     RunScene(state, "game");
 }
 BENCHMARK(BM_LevelFrameGame);
+
+void BM_LevelFrameSentries(benchmark::State& state) {
+    sky::Assets& assets = sky::Assets::Get();
+    assets.SetLevelOverride({assets.LoadTemplateRef("levels/level05.json")});
+    RunScene(state, "game");
+    assets.SetLevelOverride({});
+}
+BENCHMARK(BM_LevelFrameSentries);
 
 void BM_LevelFramePawns(benchmark::State& state) {
     RunScene(state, "pawns");
