@@ -1,6 +1,6 @@
-// One frame of the shipped game scene with its first level on the start screen and in flight,
-// and of the AI toolkit's pawn scene: the whole frame loop, with the allocations it makes per
-// frame.
+// One frame of the shipped game scene: its first level on the start screen and in flight, and
+// the fifth level (six sentries, two of them patrolling, and their radar gauges) instead; and of
+// the AI toolkit's pawn scene: the whole frame loop, with the allocations it makes per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -60,6 +60,14 @@ void BM_LevelFrameInFlight(benchmark::State& state) {
     sky::Pointer::Reset();
 }
 BENCHMARK(BM_LevelFrameInFlight);
+
+void BM_LevelFrameSentries(benchmark::State& state) {
+    sky::Assets& assets = sky::Assets::Get();
+    assets.SetLevelOverride({assets.LoadTemplateRef("levels/level05.json")});
+    RunScene(state, "game");
+    assets.SetLevelOverride({});
+}
+BENCHMARK(BM_LevelFrameSentries);
 
 void BM_LevelFramePawns(benchmark::State& state) {
     RunScene(state, "pawns");

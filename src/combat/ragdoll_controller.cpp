@@ -40,4 +40,9 @@ void RagdollController::SetRagdollState(bool ragdollIsActive) {
     }
 }
 
+void RagdollController::OnAnimatorStateEnter(Animator& /*animator*/,
+                                             const AnimatorState& /*state*/) {
+    EnableRagdoll();
+}
+
 }  // namespace sky

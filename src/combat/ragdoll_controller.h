@@ -6,8 +6,12 @@
 //
 // Created with isRagdoll on, it only switches the animator off: the bodies stay as authored
 // and IsRagdoll reads false until the first SetRagdollState.
+//
+// It is also an animation-state hook: entering a state whose hooks name "RagdollController"
+// (a soldier's Death) switches the ragdoll on, so a killed body falls the frame it dies.
 #include <vector>
 
+#include "platform/anim/animator_state_listener.h"
 #include "platform/scene/component.h"
 
 namespace sky {
@@ -15,7 +19,7 @@ namespace sky {
 class Animator;
 class Rigidbody;
 
-class RagdollController final : public Behaviour {
+class RagdollController final : public Behaviour, public AnimatorStateListener {
 public:
     // Authored.
     Ref<Animator> animator;  // optional
@@ -27,6 +31,8 @@ public:
     void DisableRagdoll() { SetRagdollState(false); }
     void SetRagdollState(bool ragdollIsActive);
     bool IsRagdoll() const { return isRagdoll_; }
+
+    void OnAnimatorStateEnter(Animator& animator, const AnimatorState& state) override;
 
     const std::vector<Ref<Rigidbody>>& ragdollBodies() const { return ragdollBodies_; }
 
