@@ -196,5 +196,34 @@ TEST_F(ChestTest, ARewardOutsideTheFourIsAnOutOfRangeErrorNamingRewardType) {
     EXPECT_NE(errors[0]["message"].get<std::string>().find("rewardType"), std::string::npos);
 }
 
+// The shipped chest, its reward set by a level's override.
+TEST_F(ChestTest, TheShippedChestTakesItsRewardFromTheLevelAndShowsThatModelOnly) {
+    const auto level = Assets::Get().BuildFromText(R"({"name": "Level", "children": [
+        {"template": "templates/rescue/chest.json", "transform": {"position": [2, 0, 5]},
+         "components": {"ChestController": {"rewardType": "Bomb"}}}]})",
+                                                   "levels/chest_level.json");
+    GameObject* copy = world.Instantiate(*level);
+    Frames(1, kStep);
+    GameObject& chest = *copy->Find("Chest");
+    EXPECT_TRUE(chest.CompareTag("Chest"));
+    EXPECT_TRUE(chest.Find("Items/BombModel")->activeSelf());
+    for (const char* other : {"Items/GunModel", "Items/HealthModel", "Items/ShieldModel"}) {
+        EXPECT_FALSE(chest.Find(other)->activeSelf()) << other;
+    }
+    EXPECT_TRUE(chest.Find("ChestGlow")->activeSelf());
+
+    const double collected = Time::time();
+    vehicle->OnCollectChest(chest.transform());
+    RunUntil(collected, 0.5);
+    EXPECT_FALSE(chest.Find("ChestGlow")->activeSelf());
+    EXPECT_TRUE(chest.Find("GunGlow")->activeSelf());
+    // The lid has swung open.
+    EXPECT_LT(chest.Find("Lid")->transform().up().y, 0.0f);
+    RunUntil(collected, 1.9);
+    ASSERT_EQ(Events("power_gained").size(), 1u);
+    EXPECT_EQ(Events("power_gained")[0]["reward"], "Bomb");
+    EXPECT_TRUE(Events("error").empty());
+}
+
 }  // namespace
 }  // namespace sky::test

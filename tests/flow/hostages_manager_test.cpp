@@ -122,6 +122,16 @@ TEST_F(HostagesManagerTest, ALevelWithoutHostagesCountsNoneAndItsTimerPlaysNothi
     EXPECT_TRUE(Events("game_end").empty());
 }
 
+TEST_F(HostagesManagerTest, TheShippedHostageIsCountedAndPuffsItsSadEffectWhenPicked) {
+    GameObject* hostage =
+        world.Instantiate(Assets::Get().LoadTemplate("templates/rescue/hostage.json"));
+    CountHostages();
+    EXPECT_EQ(HostagesManager::HostageCount, 1);
+    auto* puff = hostage->Find("SadPuff")->GetComponent<ParticleSystem>();
+    EXPECT_TRUE(puff->isPlaying());
+    EXPECT_TRUE(Events("error").empty());
+}
+
 // One player with groups Happy {A}, Sad {B}, Sad {C}, Empty {}, Gone {an effect destroyed}.
 class RandomParticlePlayerTest : public RescueTest {
 protected:
