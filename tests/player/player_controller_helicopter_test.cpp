@@ -213,5 +213,28 @@ TEST_F(HelicopterTest, TheRopeKnocksALooseObjectAtSpeed3AndLeavesStaticSceneryAl
     EXPECT_NEAR(glm::length(crateBody->velocity()), 3.0f, 1e-3f);
 }
 
+TEST_F(HelicopterTest, TheRopesContactWithAContainerKnocksItLooseThroughItsWiring) {
+    auto container = [this](const std::string& name, const Vector3& position, bool loose) {
+        GameObject* object = world.CreateGameObject(name);
+        object->SetTag("Container");
+        object->transform().SetPosition(position);
+        object->AddComponent<BoxCollider>();
+        if (loose) {
+            auto* body = object->AddComponent<Rigidbody>();
+            body->isKinematic = true;
+            return body;
+        }
+        return static_cast<Rigidbody*>(nullptr);
+    };
+    // Both touch the rope end (at 0, 9, 0) from the start.
+    Rigidbody* crate = container("Crate", Vector3(0.0f, 9.0f, 0.7f), true);
+    container("Shed", Vector3(0.0f, 9.0f, -0.7f), false);
+    const std::size_t before = HapticCount();
+    Frames(4, kStep);
+    EXPECT_FALSE(crate->isKinematic);
+    EXPECT_EQ(HapticCount(), before + 1);
+    EXPECT_TRUE(Events("error").empty());
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -1,8 +1,9 @@
 #pragma once
 // A level's worth of rescue, from code and data: the shipped level UI (banners, hostage icons,
 // end screens), the reference holder with its camera, and a vehicle of the variant under test
-// built from data: a body 10 above the ground with the rope end 1 below it, a gun, the aim
-// marker and the rescue effect. The game stays out of play, so the vehicle neither steers nor
+// built from data: a body 10 above the ground with the rope end 1 below it (a kinematic sphere
+// whose contacts with containers reach OnRopeCollision), a gun, the aim marker and the rescue
+// effect. The game stays out of play, so the vehicle neither steers nor
 // fires; the tests call its rescue operations directly. Frames are 1/64 s (exact in binary).
 #include <cmath>
 #include <string>
@@ -54,7 +55,14 @@ protected:
                {"type": "PlayerMovement", "enabled": false}],
              "children": [
                {"name": "Body", "children": [
-                 {"name": "RopeEnd", "transform": {"position": [0, -1, 0]}},
+                 {"name": "RopeEnd", "transform": {"position": [0, -1, 0]},
+                  "components": [
+                    {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+                    {"type": "SphereCollider", "radius": 0.3},
+                    {"type": "EventTrigger", "tagControl": true, "tagList": ["Container"],
+                     "onCollisionEnter": [
+                       {"target": {"ref": "Vehicle", "component": "PlayerController"},
+                        "method": "PlayerController.OnRopeCollision"}]}]},
                  {"name": "Gun", "active": false},
                  {"name": "Beam", "active": false}]}]},
             {"name": "Marker"}]})";
