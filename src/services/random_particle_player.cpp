@@ -1,0 +1,32 @@
+#include "services/random_particle_player.h"
+
+#include "platform/core/random.h"
+#include "platform/data/type_registry.h"
+
+namespace sky {
+namespace {
+
+const auto kDeclared = DeclareType<RandomParticlePlayer, Behaviour>("RandomParticlePlayer")
+                           .Field("randomParticles", &RandomParticlePlayer::randomParticles)
+                           .Op("PlayRandomWithIndex", &RandomParticlePlayer::PlayRandomWithIndex);
+
+}  // namespace
+
+void RandomParticlePlayer::PlayRandomWithIndex(std::string key) {
+    for (const RandomParticle& group : randomParticles) {
+        if (group.particleKey != key) {
+            continue;
+        }
+        const int count = static_cast<int>(group.particleSystems.size());
+        if (count == 0) {
+            return;
+        }
+        const auto pick = static_cast<std::size_t>(Random::Range(0, count));
+        if (ParticleSystem* effect = group.particleSystems[pick].Get()) {
+            effect->Play();
+        }
+        return;
+    }
+}
+
+}  // namespace sky
