@@ -118,9 +118,10 @@ protected:
     // Every live bullet of the player, in creation order.
     std::vector<BulletController*> Bullets() const {
         std::vector<BulletController*> found;
-        for (GameObject* root : world.RootObjects()) {
-            if (auto* bullet = root->GetComponent<BulletController>()) {
-                if (!root->isDestroyPending()) {
+        for (std::size_t i = 0; i < world.rootCount(); ++i) {
+            GameObject& root = world.root(i);
+            if (auto* bullet = root.GetComponent<BulletController>()) {
+                if (!root.isDestroyPending()) {
                     found.push_back(bullet);
                 }
             }
