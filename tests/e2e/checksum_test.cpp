@@ -15,10 +15,10 @@ namespace {
 
 // The frame and hash of every checksum event of a run.
 std::vector<std::string> Checksums(const std::string& arguments) {
-    const test::RunResult run =
-        test::RunSkyhook("--headless --checksum-every 30 --trace - --data-dir " +
-                             test::FreshTempDir("checksum").string() + " " + arguments,
-                         false);
+    const test::RunResult run = test::RunSkyhook(
+        "--headless --checksum-every 30 --trace - --data-dir " +
+            test::TutorialSeenDataDir(test::FreshTempDir("checksum")).string() + " " + arguments,
+        false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> checksums;
     std::istringstream lines(run.output);

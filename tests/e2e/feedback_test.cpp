@@ -29,6 +29,9 @@ std::vector<nlohmann::json> TraceOf(const std::string& output) {
 TEST(FeedbackRun, BannersAreTracedAndTheSwitchSilencesHapticsUntilTurnedBackOn) {
     const auto dir = sky::test::FreshTempDir("feedback-run");
     const auto script = dir / "feedback.jsonl";
+    // A run after the tutorial was seen: no page pauses the game halfway.
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << "{\"Tutorial\": 1}";
     std::ofstream(script)
         << "{\"frame\": 5, \"tap\": \"Canvas/StartUI/HapticButton\"}\n"
            "{\"frame\": 10, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"

@@ -68,6 +68,8 @@ protected:
         dir = sky::test::FreshTempDir(
             std::string("flow-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "data");
+        // The flow as a player who has seen the tutorial plays it: no page pauses the game.
+        std::ofstream(dir / "data" / "settings.json") << "{\"Tutorial\": 1}";
     }
     GameRun Play(const std::string& name, const std::string& script, int frames) {
         std::ofstream(dir / name) << script;

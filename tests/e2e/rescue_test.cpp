@@ -65,10 +65,11 @@ RescueRun Play(const std::string& vehicle) {
     const auto dir = sky::test::FreshTempDir("rescue-" + vehicle);
     std::ofstream(dir / "rescue.jsonl") << RescueScript();
     const std::string levels = std::string(SKYHOOK_TEST_DATA) + "/rescue/" + vehicle;
-    const auto result = sky::test::RunSkyhook(
-        "--headless --skip-logo --frames 900 --trace - --levels " + levels + " --input " +
-            (dir / "rescue.jsonl").string() + " --data-dir " + (dir / "data").string(),
-        false);
+    const auto result =
+        sky::test::RunSkyhook("--headless --skip-logo --frames 900 --trace - --levels " + levels +
+                                  " --input " + (dir / "rescue.jsonl").string() + " --data-dir " +
+                                  sky::test::TutorialSeenDataDir(dir).string(),
+                              false);
     RescueRun run;
     run.exitCode = result.exitCode;
     run.output = result.output;

@@ -101,7 +101,7 @@ TEST_F(StoreRuns, AFifoInPlaceOfTheSettingsFileNeitherHangsTheStartNorIsTouched)
 }
 
 TEST_F(StoreRuns, TheLevelCountStopsAtItsLargestInsteadOfFallingBackToTheFirstLevel) {
-    std::ofstream(Settings()) << "{\"Level\": 2147483647}";
+    std::ofstream(Settings()) << "{\"Level\": 2147483647, \"Tutorial\": 1}";
     const StoreRun won = Play(
         "{\"frame\": 10, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"
         "{\"frame\": 40, \"invoke\": \"GameManager.EndGame\", \"arg\": true}\n"

@@ -36,7 +36,7 @@ Trace Play(const std::string& name, const std::string& script, int frames) {
     std::ofstream(file) << "{\"frame\": 5, \"tap\": \"Canvas/StartUI/PlayButton\"}\n" << script;
     const sky::test::RunResult run = sky::test::RunSkyhook(
         "--headless --skip-logo --frames " + std::to_string(frames) + " --trace - --input " +
-            file.string() + " --data-dir " + (dir / "data").string(),
+            file.string() + " --data-dir " + sky::test::TutorialSeenDataDir(dir).string(),
         false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     Trace trace;
@@ -83,10 +83,10 @@ TEST(VehicleRun, WithoutPlayADragFliesNothing) {
     const auto dir = sky::test::FreshTempDir("vehicle-no-play");
     const auto file = dir / "script.jsonl";
     std::ofstream(file) << Drag(30, 200, 600, 200, 0, 20);
-    const sky::test::RunResult run =
-        sky::test::RunSkyhook("--headless --skip-logo --frames 200 --trace - --input " +
-                                  file.string() + " --data-dir " + (dir / "data").string(),
-                              false);
+    const sky::test::RunResult run = sky::test::RunSkyhook(
+        "--headless --skip-logo --frames 200 --trace - --input " + file.string() + " --data-dir " +
+            sky::test::TutorialSeenDataDir(dir).string(),
+        false);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("\"flight\""), std::string::npos);
 }

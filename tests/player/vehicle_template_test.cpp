@@ -2,6 +2,8 @@
 // meet, and the wiring of its aim volume and of the level UI's power buttons.
 #include <gtest/gtest.h>
 
+#include "flow/stored_progress.h"
+
 #include "../flow/flow_fixture.h"
 #include "combat/bullet_controller.h"
 #include "flow/game_reference_holder.h"
@@ -20,6 +22,8 @@ class VehicleTemplateTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
+        // The first level's tutorial would pause play a second after it begins.
+        SettingsStore::Shared().SetInt(kTutorialKey, 1);
         OpenGameScene();
         vehicle = GameReferenceHolder::Instance->playerController.Get();
         ASSERT_NE(vehicle, nullptr);

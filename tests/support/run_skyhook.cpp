@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 
 namespace sky::test {
 
@@ -35,6 +36,13 @@ std::filesystem::path FreshTempDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+std::filesystem::path TutorialSeenDataDir(const std::filesystem::path& dir) {
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json") << "{\"Tutorial\": 1}";
+    return data;
 }
 
 }  // namespace sky::test

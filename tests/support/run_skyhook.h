@@ -21,5 +21,8 @@ RunResult RunSkyhookWithEnvironment(const std::string& environment, const std::s
 
 // An empty folder of its own for one test (under the temporary directory).
 std::filesystem::path FreshTempDir(const std::string& name);
+// dir/data holding progress in which the first level's tutorial has been seen, for runs that
+// play past its first page and are not about the tutorial. Returns that data directory.
+std::filesystem::path TutorialSeenDataDir(const std::filesystem::path& dir);
 
 }  // namespace sky::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../flow/flow_fixture.h"
+#include "flow/stored_progress.h"
 #include "ui/ui_manager.h"
 
 namespace sky::test {
@@ -14,6 +15,8 @@ class UIManagerTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
+        // These suites play the level as a run after the first one does: no tutorial pages.
+        SettingsStore::Shared().SetInt(kTutorialKey, 1);
         OpenGameScene();
     }
     static UIManager& Ui() { return *UIManager::Instance; }

@@ -1,0 +1,213 @@
+// Plays the first run's tutorial headless: its pages after Play, closed by taps, the flag that
+// keeps it off in later runs, and a screenshot of a page with its window.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_skyhook.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPlay = R"({"frame": 10, "tap": "Canvas/StartUI/PlayButton"})"
+                          "\n";
+// The three rescue pages, closed in turn: anywhere, inside the marker's window, anywhere.
+const std::string kCloseRescuePages =
+    R"({"frame": 100, "tap": "Tutorial/TutorialCanvas/TutorialPanel/FullscreenClose"})"
+    "\n"
+    R"({"frame": 105, "tap": "Tutorial/TutorialCanvas/TutorialPanel/Window/AreaClose"})"
+    "\n"
+    R"({"frame": 110, "tap": "Tutorial/TutorialCanvas/TutorialPanel/FullscreenClose"})"
+    "\n";
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+    std::vector<nlohmann::json> trace;
+
+    std::vector<nlohmann::json> Events(const std::string& name) const {
+        std::vector<nlohmann::json> found;
+        std::copy_if(trace.begin(), trace.end(), std::back_inserter(found),
+                     [&](const nlohmann::json& line) { return line["ev"] == name; });
+        return found;
+    }
+    // The first event of that name with the field at that value, or null.
+    nlohmann::json First(const std::string& name, const std::string& field,
+                         const nlohmann::json& value) const {
+        for (const auto& line : trace) {
+            if (line["ev"] == name && line[field] == value) {
+                return line;
+            }
+        }
+        return nullptr;
+    }
+};
+
+class TutorialRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = sky::test::FreshTempDir(
+            std::string("tutorial-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "data");
+    }
+    GameRun Play(const std::string& script, int frames) {
+        std::ofstream(dir / "in.jsonl") << script;
+        const sky::test::RunResult result = sky::test::RunSkyhook(
+            "--headless --skip-logo --frames " + std::to_string(frames) + " --trace - --input " +
+                (dir / "in.jsonl").string() + " --data-dir " + (dir / "data").string(),
+            false);
+        GameRun run{result.exitCode, result.output, {}};
+        std::istringstream lines(result.output);
+        for (std::string line; std::getline(lines, line);) {
+            const auto parsed = nlohmann::json::parse(line, nullptr, false);
+            if (parsed.is_object() && parsed.contains("ev")) {
+                run.trace.push_back(parsed);
+            }
+        }
+        return run;
+    }
+    nlohmann::json Settings() const {
+        std::ifstream in(dir / "data" / "settings.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    fs::path dir;
+};
+
+TEST_F(TutorialRuns, AFreshRunPausesForTheRescuePagesOneSecondAfterPlay) {
+    const GameRun run = Play(kPlay + kCloseRescuePages, 200);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json play = run.First("state", "state", "InGame");
+    const std::vector<nlohmann::json> pages = run.Events("tutorial_page");
+    ASSERT_FALSE(play.is_null()) << run.output;
+    ASSERT_EQ(pages.size(), 3u) << run.output;
+    EXPECT_NEAR(pages[0]["rt"].get<double>() - play["rt"].get<double>(), 1.0, 1.0 / 60.0 + 1e-6);
+    EXPECT_EQ(pages[0]["text"].get<std::string>().rfind("Hostages need your help!", 0), 0u);
+    // A tap presses on its frame and releases (clicks) on the next.
+    EXPECT_EQ(pages[1]["frame"], 101);
+    EXPECT_EQ(pages[2]["frame"], 106);
+
+    const nlohmann::json paused = run.First("state", "state", "Paused");
+    ASSERT_FALSE(paused.is_null());
+    EXPECT_EQ(paused["frame"], pages[0]["frame"]) << "the page freezes the game at once";
+    EXPECT_EQ(run.Events("state").back()["state"], "InGame");
+    EXPECT_EQ(run.Events("state").back()["frame"], 111) << "the last tap resumes play";
+    const nlohmann::json fullSpeed = run.Events("time_scale").back();
+    EXPECT_EQ(fullSpeed["value"], 1.0);
+    EXPECT_NEAR(fullSpeed["rt"].get<double>() - pages[2]["rt"].get<double>() -
+                    5.0 / 60.0,  // the last page was closed five frames after it opened
+                1.0, 1.0 / 60.0 + 1e-6);
+}
+
+TEST_F(TutorialRuns, AfterTheNextLevelLoadTheTutorialNeverShowsAgain) {
+    const GameRun first = Play(kPlay + kCloseRescuePages +
+                                   R"({"frame": 130, "invoke": "GameManager.EndGame", "arg": true})"
+                                   "\n"
+                                   R"({"frame": 160, "tap": "Canvas/WinScreen/WinUI/NextButton"})"
+                                   "\n",
+                               220);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const nlohmann::json stored = first.First("setting_written", "key", "Tutorial");
+    const nlohmann::json next = first.First("level_loaded", "type", "NextLevel");
+    ASSERT_FALSE(stored.is_null()) << first.output;
+    ASSERT_FALSE(next.is_null());
+    EXPECT_EQ(stored["value"], 1);
+    EXPECT_EQ(stored["frame"], next["frame"]);
+
+    // Back to the first level, as a player starting over would find it, twice.
+    for (int again = 0; again < 2; ++again) {
+        nlohmann::json settings = Settings();
+        settings["Level"] = 0;
+        std::ofstream(dir / "data" / "settings.json") << settings.dump();
+        const GameRun later = Play(kPlay, 200);
+        ASSERT_EQ(later.exitCode, 0) << later.output;
+        EXPECT_EQ(later.Events("level_loaded").at(0)["template"], "levels/level01.json");
+        EXPECT_TRUE(later.Events("tutorial_page").empty()) << later.output;
+        EXPECT_TRUE(later.First("state", "state", "Paused").is_null());
+        EXPECT_EQ(Settings()["Tutorial"], 1);
+    }
+}
+
+TEST_F(TutorialRuns, ARetryWithinTheFirstSecondShowsNoRescuePages) {
+    const GameRun run =
+        Play(kPlay + R"({"frame": 20, "invoke": "GameManager.EndGame", "arg": false})"
+                     "\n"
+                     R"({"frame": 40, "tap": "Canvas/FailScreen/FailUI/RetryButton"})"
+                     "\n",
+             200);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_FALSE(run.First("level_loaded", "type", "Restart").is_null()) << run.output;
+    EXPECT_TRUE(run.Events("tutorial_page").empty());
+    for (const auto& error : run.Events("error")) {
+        EXPECT_EQ(error["message"].get<std::string>().find("Tutorial"), std::string::npos)
+            << error.dump();
+    }
+}
+
+// A page with a window: the same frozen frame under the first page (everything dimmed) and
+// under the second (a window on the aim marker), taken offscreen.
+TEST_F(TutorialRuns, AScreenshotShowsThePageWithItsWindow) {
+    std::ofstream(dir / "in.jsonl")
+        << kPlay
+        << R"({"frame": 95, "tap": "Tutorial/TutorialCanvas/TutorialPanel/FullscreenClose"})"
+        << "\n";
+    std::vector<unsigned char> shots[2];
+    int at[2] = {90, 100};
+    for (int i = 0; i < 2; ++i) {
+        const fs::path png = dir / ("page" + std::to_string(i) + ".png");
+        const sky::test::RunResult run = sky::test::RunSkyhook(
+            "--screenshot " + png.string() + " --at-frame " + std::to_string(at[i]) +
+            " --skip-logo --input " + (dir / "in.jsonl").string() + " --data-dir " +
+            (dir / ("data" + std::to_string(i))).string());
+        if (run.exitCode == 1 && run.output.find("cannot render") != std::string::npos) {
+            GTEST_SKIP() << "no OpenGL here: " << run.output;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        unsigned char* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 3);
+        ASSERT_NE(pixels, nullptr);
+        ASSERT_EQ(width, 540);
+        ASSERT_EQ(height, 960);
+        shots[i].assign(pixels, pixels + width * height * 3);
+        stbi_image_free(pixels);
+    }
+    // Pixels the window lets through undimmed: much brighter than under the first page, and
+    // coloured (the text is white, grey at its edges).
+    int lit = 0;
+    int left = 540;
+    int right = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            const unsigned char* dim = &shots[0][(y * 540 + x) * 3];
+            const unsigned char* open = &shots[1][(y * 540 + x) * 3];
+            const int gain = (open[0] + open[1] + open[2]) - (dim[0] + dim[1] + dim[2]);
+            const int spread =
+                std::max({open[0], open[1], open[2]}) - std::min({open[0], open[1], open[2]});
+            if (gain > 90 && spread > 40) {
+                ++lit;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    // The window is 380 reference units across: 190 pixels on a 540-pixel screen.
+    EXPECT_GT(lit, 15000) << "no window";
+    EXPECT_LT(right - left, 230) << "the window is not one clear disc";
+    const unsigned char* corner0 = &shots[0][(950 * 540 + 10) * 3];
+    const unsigned char* corner1 = &shots[1][(950 * 540 + 10) * 3];
+    EXPECT_EQ(corner0[1], corner1[1]) << "outside the window both pages dim alike";
+}
+
+}  // namespace
