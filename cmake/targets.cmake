@@ -74,3 +74,7 @@ endif()
 
 add_executable(skyhook ${SKYHOOK_SRC}/app/main.cpp)
 skyhook_link_whole(skyhook ${SKYHOOK_LIBS})
+
+# The soak driver (scripts/soak builds it): the command line with a trace sink that measures.
+add_executable(skyhook_soak EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tools/soak_main.cpp)
+skyhook_link_whole(skyhook_soak ${SKYHOOK_LIBS})
