@@ -205,6 +205,8 @@ TEST_F(LevelLoaderTest, ListenersSeeTheNewLevelsComponentsBeforeTheyStart) {
     OpenGameScene();
     GameManager* first = GameManager::Instance.Get();
     ASSERT_NE(first, nullptr);
+    // Compared by id: the new level's manager may take the freed one's address.
+    const ObjectId firstId = first->id();
     GameManager* seen = nullptr;
     GameObject* seenLevel = nullptr;
     LevelLoader::AddOnLevelLoadedListener(Callback<LevelLoadType>([&](LevelLoadType) {
@@ -214,7 +216,7 @@ TEST_F(LevelLoaderTest, ListenersSeeTheNewLevelsComponentsBeforeTheyStart) {
     LevelLoader::Instance->NextLevel();
     Frames(2);
     EXPECT_NE(seen, nullptr);
-    EXPECT_NE(seen, first);
+    EXPECT_NE(seen->id(), firstId);
     EXPECT_EQ(&seen->gameObject().transform().root().gameObject(), seenLevel);
     EXPECT_EQ(seenLevel->name(), "Level02");
 }
