@@ -14,18 +14,6 @@
 
 namespace {
 
-std::vector<nlohmann::json> TraceOf(const std::string& output) {
-    std::vector<nlohmann::json> events;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_object() && parsed.contains("ev")) {
-            events.push_back(parsed);
-        }
-    }
-    return events;
-}
-
 TEST(EnemyRuns, ASentryOfTheSecondLevelIsKilledOnceWithItsBannerAndItsHaptic) {
     const std::filesystem::path dir = sky::test::FreshTempDir("enemies-level02");
     std::filesystem::create_directories(dir / "levels");
@@ -46,7 +34,7 @@ TEST(EnemyRuns, ASentryOfTheSecondLevelIsKilledOnceWithItsBannerAndItsHaptic) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     std::vector<std::string> combat;
-    for (const nlohmann::json& line : TraceOf(run.output)) {
+    for (const nlohmann::json& line : sky::test::TraceEvents(run.output)) {
         const std::string ev = line["ev"];
         if (ev == "error") {
             const std::string message = line["message"];

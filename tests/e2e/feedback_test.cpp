@@ -14,18 +14,6 @@
 
 namespace {
 
-std::vector<nlohmann::json> TraceOf(const std::string& output) {
-    std::vector<nlohmann::json> trace;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_object() && parsed.contains("ev")) {
-            trace.push_back(parsed);
-        }
-    }
-    return trace;
-}
-
 TEST(FeedbackRun, BannersAreTracedAndTheSwitchSilencesHapticsUntilTurnedBackOn) {
     const auto dir = sky::test::FreshTempDir("feedback-run");
     const auto script = dir / "feedback.jsonl";
@@ -60,7 +48,7 @@ TEST(FeedbackRun, BannersAreTracedAndTheSwitchSilencesHapticsUntilTurnedBackOn) 
     std::vector<nlohmann::json> banners;
     std::vector<nlohmann::json> haptics;
     std::vector<std::string> errors;
-    for (const auto& line : TraceOf(run.output)) {
+    for (const auto& line : sky::test::TraceEvents(run.output)) {
         if (line["ev"] == "banner") {
             banners.push_back({line["frame"], line["text"], line["color"]});
         } else if (line["ev"] == "haptic") {

@@ -73,13 +73,7 @@ RescueRun Play(const std::string& vehicle) {
     RescueRun run;
     run.exitCode = result.exitCode;
     run.output = result.output;
-    std::istringstream lines(result.output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_object() && parsed.contains("ev")) {
-            run.trace.push_back(parsed);
-        }
-    }
+    run.trace = sky::test::TraceEvents(result.output);
     return run;
 }
 

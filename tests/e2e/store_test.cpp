@@ -59,13 +59,7 @@ protected:
         StoreRun run;
         run.exitCode = result.exitCode;
         run.output = result.output;
-        std::istringstream lines(result.output);
-        for (std::string line; std::getline(lines, line);) {
-            const auto parsed = nlohmann::json::parse(line, nullptr, false);
-            if (parsed.is_object() && parsed.contains("ev")) {
-                run.trace.push_back(parsed);
-            }
-        }
+        run.trace = sky::test::TraceEvents(result.output);
         return run;
     }
     fs::path dir;

@@ -68,13 +68,7 @@ protected:
                 (dir / "in.jsonl").string() + " --data-dir " + (dir / "data").string(),
             false);
         GameRun run{result.exitCode, result.output, {}};
-        std::istringstream lines(result.output);
-        for (std::string line; std::getline(lines, line);) {
-            const auto parsed = nlohmann::json::parse(line, nullptr, false);
-            if (parsed.is_object() && parsed.contains("ev")) {
-                run.trace.push_back(parsed);
-            }
-        }
+        run.trace = sky::test::TraceEvents(result.output);
         return run;
     }
     nlohmann::json Settings() const {

@@ -40,13 +40,7 @@ Trace Play(const std::string& name, const std::string& script, int frames) {
         false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     Trace trace;
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_object() && parsed.contains("ev")) {
-            trace.lines.push_back(parsed);
-        }
-    }
+    trace.lines = sky::test::TraceEvents(run.output);
     EXPECT_TRUE(trace.Of("error").empty()) << nlohmann::json(trace.Of("error")).dump();
     return trace;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 namespace sky::test {
 
@@ -36,6 +37,18 @@ std::filesystem::path FreshTempDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+std::vector<nlohmann::json> TraceEvents(const std::string& output) {
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (parsed.is_object() && parsed.contains("ev")) {
+            events.push_back(std::move(parsed));
+        }
+    }
+    return events;
 }
 
 std::filesystem::path TutorialSeenDataDir(const std::filesystem::path& dir) {

@@ -3,6 +3,9 @@
 // so screenshots work anywhere), collecting what it prints and its exit code.
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace sky::test {
 
@@ -21,6 +24,8 @@ RunResult RunSkyhookWithEnvironment(const std::string& environment, const std::s
 
 // An empty folder of its own for one test (under the temporary directory).
 std::filesystem::path FreshTempDir(const std::string& name);
+// The trace events among a run's output lines (lines that are JSON objects with an "ev").
+std::vector<nlohmann::json> TraceEvents(const std::string& output);
 // dir/data holding progress in which the first level's tutorial has been seen, for runs that
 // play past its first page and are not about the tutorial. Returns that data directory.
 std::filesystem::path TutorialSeenDataDir(const std::filesystem::path& dir);
