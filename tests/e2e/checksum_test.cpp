@@ -13,11 +13,14 @@
 namespace sky {
 namespace {
 
-// The frame and hash of every checksum event of a run.
+// The frame and hash of every checksum event of a run. Each test has a folder of its own, since
+// ctest runs them at the same time.
 std::vector<std::string> Checksums(const std::string& arguments) {
+    const std::string folder =
+        std::string("checksum-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const test::RunResult run = test::RunSkyhook(
         "--headless --checksum-every 30 --trace - --data-dir " +
-            test::TutorialSeenDataDir(test::FreshTempDir("checksum")).string() + " " + arguments,
+            test::TutorialSeenDataDir(test::FreshTempDir(folder)).string() + " " + arguments,
         false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> checksums;
