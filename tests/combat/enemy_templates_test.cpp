@@ -115,7 +115,8 @@ TEST_F(EnemyTemplatesTest, AKilledSoldierFallsAsARagdollAndLeavesTheVehiclesFire
     }
 }
 
-TEST_F(EnemyTemplatesTest, TheSnipersHomingShotIsPooledAndItsConeIsFlatAndShort) {
+TEST_F(EnemyTemplatesTest,
+       TheSnipersHomingShotIsPooledAndTheConesReachNoVehicleBeyondTheLoseDistance) {
     auto* sniper = Place<SniperEnemyController>("templates/enemies/sniper.json");
     ASSERT_NE(sniper, nullptr);
     Frames(1);
@@ -123,13 +124,21 @@ TEST_F(EnemyTemplatesTest, TheSnipersHomingShotIsPooledAndItsConeIsFlatAndShort)
         ObjectPooler::GetPoolObject(sniper->bulletPoolKey, false, kVectorZero, kVectorZero);
     ASSERT_NE(shot, nullptr);
     EXPECT_NE(shot->GetComponent<BazookaBulletController>(), nullptr);
+    const float vehicleRadius = Assets::Get()
+                                    .LoadTemplate("templates/vehicle/vehicle.json")
+                                    .Find("Vehicle")
+                                    ->GetComponent<CapsuleCollider>()
+                                    ->radius;
+    ASSERT_GT(vehicleRadius, 0.0f);
     for (const char* asset :
          {"templates/enemies/rifle_soldier.json", "templates/enemies/sniper.json"}) {
         SCOPED_TRACE(asset);
         const GameObject& root = Assets::Get().LoadTemplate(asset);
         const auto* cone = root.Find("Sight")->GetComponent<FieldOfView>();
         ASSERT_NE(cone, nullptr);
-        EXPECT_LE(cone->length, EnemyBase::LoseDistance);
+        // A vehicle the cone meets must be within the distance at which the sentry drops it,
+        // or it is dropped as soon as seen and not seen again while it stays in view.
+        EXPECT_LT(cone->length + vehicleRadius, EnemyBase::LoseDistance);
         EXPECT_EQ(root.Find("Sight")->layer(), ProjectSettings::Get().NameToLayer("Sight"));
         const auto* fill = root.Find("Radar/RadarBg/RadarFill")->GetComponent<Image>();
         EXPECT_EQ(fill->type, Image::Type::Filled);
