@@ -115,8 +115,7 @@ TEST_F(EnemyTemplatesTest, AKilledSoldierFallsAsARagdollAndLeavesTheVehiclesFire
     }
 }
 
-TEST_F(EnemyTemplatesTest,
-       TheSnipersHomingShotIsPooledAndTheConesReachNoVehicleBeyondTheLoseDistance) {
+TEST_F(EnemyTemplatesTest, TheSnipersShotIsPooledAndTheSentriesConesAndBodiesHoldTogether) {
     auto* sniper = Place<SniperEnemyController>("templates/enemies/sniper.json");
     ASSERT_NE(sniper, nullptr);
     Frames(1);
@@ -142,6 +141,19 @@ TEST_F(EnemyTemplatesTest,
         EXPECT_EQ(root.Find("Sight")->layer(), ProjectSettings::Get().NameToLayer("Sight"));
         const auto* fill = root.Find("Radar/RadarBg/RadarFill")->GetComponent<Image>();
         EXPECT_EQ(fill->type, Image::Type::Filled);
+        // Every visible part of the body rides a ragdoll body, so none stays standing when
+        // the soldier falls.
+        std::vector<MeshRenderer*> parts;
+        root.Find("Body")->GetComponentsInChildren(parts, true);
+        ASSERT_FALSE(parts.empty());
+        for (const MeshRenderer* part : parts) {
+            const Transform* carrier = &part->transform();
+            while (carrier != nullptr &&
+                   carrier->gameObject().GetComponent<Rigidbody>() == nullptr) {
+                carrier = carrier->parent();
+            }
+            EXPECT_NE(carrier, nullptr) << part->gameObject().Path();
+        }
     }
 }
 
