@@ -115,7 +115,7 @@ TEST_F(EnemyTemplatesTest, AKilledSoldierFallsAsARagdollAndLeavesTheVehiclesFire
     }
 }
 
-TEST_F(EnemyTemplatesTest, TheSnipersHomingShotIsPooledAndItsConeIsFlatAndShort) {
+TEST_F(EnemyTemplatesTest, TheSnipersShotIsPooledAndTheSentriesConesAndBodiesHoldTogether) {
     auto* sniper = Place<SniperEnemyController>("templates/enemies/sniper.json");
     ASSERT_NE(sniper, nullptr);
     Frames(1);
@@ -123,16 +123,37 @@ TEST_F(EnemyTemplatesTest, TheSnipersHomingShotIsPooledAndItsConeIsFlatAndShort)
         ObjectPooler::GetPoolObject(sniper->bulletPoolKey, false, kVectorZero, kVectorZero);
     ASSERT_NE(shot, nullptr);
     EXPECT_NE(shot->GetComponent<BazookaBulletController>(), nullptr);
+    const float vehicleRadius = Assets::Get()
+                                    .LoadTemplate("templates/vehicle/vehicle.json")
+                                    .Find("Vehicle")
+                                    ->GetComponent<CapsuleCollider>()
+                                    ->radius;
+    ASSERT_GT(vehicleRadius, 0.0f);
     for (const char* asset :
          {"templates/enemies/rifle_soldier.json", "templates/enemies/sniper.json"}) {
         SCOPED_TRACE(asset);
         const GameObject& root = Assets::Get().LoadTemplate(asset);
         const auto* cone = root.Find("Sight")->GetComponent<FieldOfView>();
         ASSERT_NE(cone, nullptr);
-        EXPECT_LE(cone->length, EnemyBase::LoseDistance);
+        // A vehicle the cone meets must be within the distance at which the sentry drops it,
+        // or it is dropped as soon as seen and not seen again while it stays in view.
+        EXPECT_LT(cone->length + vehicleRadius, EnemyBase::LoseDistance);
         EXPECT_EQ(root.Find("Sight")->layer(), ProjectSettings::Get().NameToLayer("Sight"));
         const auto* fill = root.Find("Radar/RadarBg/RadarFill")->GetComponent<Image>();
         EXPECT_EQ(fill->type, Image::Type::Filled);
+        // Every visible part of the body rides a ragdoll body, so none stays standing when
+        // the soldier falls.
+        std::vector<MeshRenderer*> parts;
+        root.Find("Body")->GetComponentsInChildren(parts, true);
+        ASSERT_FALSE(parts.empty());
+        for (const MeshRenderer* part : parts) {
+            const Transform* carrier = &part->transform();
+            while (carrier != nullptr &&
+                   carrier->gameObject().GetComponent<Rigidbody>() == nullptr) {
+                carrier = carrier->parent();
+            }
+            EXPECT_NE(carrier, nullptr) << part->gameObject().Path();
+        }
     }
 }
 
