@@ -24,50 +24,25 @@ struct Trace {
     std::vector<nlohmann::json> lines;
 
     std::vector<nlohmann::json> Of(const std::string& event) const {
-        std::vector<nlohmann::json> found;
-        for (const nlohmann::json& line : lines) {
-            if (line["ev"] == event) {
-                found.push_back(line);
-            }
-        }
-        return found;
+        return sky::test::EventsNamed(lines, event);
     }
     // The events whose field equals value.
     std::vector<nlohmann::json> Of(const std::string& event, const std::string& field,
                                    const std::string& value) const {
-        std::vector<nlohmann::json> found;
-        for (const nlohmann::json& line : Of(event)) {
-            if (line[field] == value) {
-                found.push_back(line);
-            }
-        }
-        return found;
+        return sky::test::EventsNamed(lines, event, field, value);
     }
 };
-
-// A drag of the finger from (x, y) by (dx, dy) window pixels, spread over steps frames.
-std::string Drag(int frame, int x, int y, int dx, int dy, int steps) {
-    std::ostringstream script;
-    script << "{\"frame\": " << frame << ", \"pointer\": \"down\", \"x\": " << x << ", \"y\": " << y
-           << "}\n";
-    for (int i = 1; i <= steps; ++i) {
-        script << "{\"frame\": " << frame + i
-               << ", \"pointer\": \"move\", \"x\": " << x + dx * i / steps
-               << ", \"y\": " << y + dy * i / steps << "}\n";
-    }
-    script << "{\"frame\": " << frame + steps + 1 << ", \"pointer\": \"up\"}\n";
-    return script.str();
-}
 
 // Quick strokes, so that the camera, which turns toward the marker, barely turns during one:
 // to the right (the camera then faces east), then ahead. The vehicle rests about 6.6 units
 // south-west of Sentry1, in its view, by frame 330.
 std::string Approach() {
-    return Drag(30, 20, 600, 500, -60, 8) + Drag(240, 270, 700, 0, -200, 8);
+    return sky::test::DragScript(30, 20, 600, 500, -60, 8) +
+           sky::test::DragScript(240, 270, 700, 0, -200, 8);
 }
 // Then ahead and to the left, to about 4 units from it by frame 520.
 std::string CloseIn() {
-    return Approach() + Drag(400, 270, 700, -150, -250, 8);
+    return Approach() + sky::test::DragScript(400, 270, 700, -150, -250, 8);
 }
 
 std::string Invoke(int frame, const std::string& operation, int arg) {

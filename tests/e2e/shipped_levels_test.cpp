@@ -25,13 +25,7 @@ struct Trace {
     std::vector<nlohmann::json> lines;
 
     std::vector<nlohmann::json> Events(const std::string& name) const {
-        std::vector<nlohmann::json> found;
-        for (const auto& line : lines) {
-            if (line["ev"] == name) {
-                found.push_back(line);
-            }
-        }
-        return found;
+        return sky::test::EventsNamed(lines, name);
     }
 };
 
@@ -41,13 +35,7 @@ Trace PlayScript(const std::string& script, const std::filesystem::path& data, i
             std::string(SKYHOOK_TEST_DATA) + "/scripts/" + script + " --data-dir " + data.string(),
         false);
     Trace trace{result.exitCode, result.output, {}};
-    std::istringstream lines(result.output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_object() && parsed.contains("ev")) {
-            trace.lines.push_back(parsed);
-        }
-    }
+    trace.lines = sky::test::TraceEvents(result.output);
     return trace;
 }
 

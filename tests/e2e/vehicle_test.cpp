@@ -19,13 +19,7 @@ struct Trace {
     std::vector<nlohmann::json> lines;
 
     std::vector<nlohmann::json> Of(const std::string& event) const {
-        std::vector<nlohmann::json> found;
-        for (const nlohmann::json& line : lines) {
-            if (line["ev"] == event) {
-                found.push_back(line);
-            }
-        }
-        return found;
+        return sky::test::EventsNamed(lines, event);
     }
 };
 
@@ -45,24 +39,10 @@ Trace Play(const std::string& name, const std::string& script, int frames) {
     return trace;
 }
 
-// A drag of the finger from (x, y) by (dx, dy) window pixels, spread over steps frames.
-std::string Drag(int frame, int x, int y, int dx, int dy, int steps) {
-    std::ostringstream script;
-    script << "{\"frame\": " << frame << ", \"pointer\": \"down\", \"x\": " << x << ", \"y\": " << y
-           << "}\n";
-    for (int i = 1; i <= steps; ++i) {
-        script << "{\"frame\": " << frame + i
-               << ", \"pointer\": \"move\", \"x\": " << x + dx * i / steps
-               << ", \"y\": " << y + dy * i / steps << "}\n";
-    }
-    script << "{\"frame\": " << frame + steps + 1 << ", \"pointer\": \"up\"}\n";
-    return script.str();
-}
-
 TEST(VehicleRun, ADragToTheRightFliesTheVehicleThereAndItSettles) {
     // In play from frame 20 or so; the camera faces +z, so right on screen is +x. 200 pixels
     // over 20 frames of 1/60 s move the steering point 0.75 x 200 / 60 = 2.5 units.
-    const Trace trace = Play("drag", Drag(60, 200, 600, 200, 0, 20), 600);
+    const Trace trace = Play("drag", sky::test::DragScript(60, 200, 600, 200, 0, 20), 600);
     const auto flight = trace.Of("flight");
     ASSERT_GE(flight.size(), 2u) << nlohmann::json(flight).dump();
     EXPECT_EQ(flight.front()["moving"], true);
@@ -76,7 +56,7 @@ TEST(VehicleRun, ADragToTheRightFliesTheVehicleThereAndItSettles) {
 TEST(VehicleRun, WithoutPlayADragFliesNothing) {
     const auto dir = sky::test::FreshTempDir("vehicle-no-play");
     const auto file = dir / "script.jsonl";
-    std::ofstream(file) << Drag(30, 200, 600, 200, 0, 20);
+    std::ofstream(file) << sky::test::DragScript(30, 200, 600, 200, 0, 20);
     const sky::test::RunResult run = sky::test::RunSkyhook(
         "--headless --skip-logo --frames 200 --trace - --input " + file.string() + " --data-dir " +
             sky::test::TutorialSeenDataDir(dir).string(),

@@ -51,6 +51,42 @@ std::vector<nlohmann::json> TraceEvents(const std::string& output) {
     return events;
 }
 
+std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace,
+                                        const std::string& event) {
+    std::vector<nlohmann::json> found;
+    for (const nlohmann::json& line : trace) {
+        if (line["ev"] == event) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace,
+                                        const std::string& event, const std::string& field,
+                                        const std::string& value) {
+    std::vector<nlohmann::json> found;
+    for (const nlohmann::json& line : EventsNamed(trace, event)) {
+        if (line[field] == value) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+std::string DragScript(int frame, int x, int y, int dx, int dy, int steps) {
+    std::ostringstream script;
+    script << "{\"frame\": " << frame << ", \"pointer\": \"down\", \"x\": " << x << ", \"y\": " << y
+           << "}\n";
+    for (int i = 1; i <= steps; ++i) {
+        script << "{\"frame\": " << frame + i
+               << ", \"pointer\": \"move\", \"x\": " << x + dx * i / steps
+               << ", \"y\": " << y + dy * i / steps << "}\n";
+    }
+    script << "{\"frame\": " << frame + steps + 1 << ", \"pointer\": \"up\"}\n";
+    return script.str();
+}
+
 std::filesystem::path TutorialSeenDataDir(const std::filesystem::path& dir) {
     const std::filesystem::path data = dir / "data";
     std::filesystem::create_directories(data);
