@@ -34,6 +34,7 @@ std::string Invoke(int frame, const std::string& operation, int arg) {
     return "{\"frame\": " + std::to_string(frame) + ", \"invoke\": \"" + operation +
            "\", \"arg\": " + std::to_string(arg) + "}\n";
 }
+
 // Plays a folder holding a copy of the second level alone, past the tutorial: Play is tapped,
 // then the script plays. The run ends well and reports no error.
 sky::test::RunResult Fight(const std::string& name, const std::string& script, int frames) {
