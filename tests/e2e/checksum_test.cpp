@@ -2,7 +2,6 @@
 // a run that plays differently gives others.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,22 +15,17 @@ namespace {
 // The frame and hash of every checksum event of a run. Each test has a folder of its own, since
 // ctest runs them at the same time.
 std::vector<std::string> Checksums(const std::string& arguments) {
-    const std::string folder =
-        std::string("checksum-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const test::RunResult run = test::RunSkyhook(
         "--headless --checksum-every 30 --trace - --data-dir " +
-            test::TutorialSeenDataDir(test::FreshTempDir(folder)).string() + " " + arguments,
+            test::TutorialSeenDataDir(test::FreshTestDir("checksum-")).string() + " " + arguments,
         false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.log, "") << "every line is a trace event";
+    EXPECT_TRUE(run.Events("error").empty()) << run.output;
     std::vector<std::string> checksums;
-    std::istringstream lines(run.output);
-    for (std::string text; std::getline(lines, text);) {
-        const auto line = nlohmann::json::parse(text);
-        EXPECT_NE(line["ev"], "error") << text;
-        if (line["ev"] == "checksum") {
-            checksums.push_back(std::to_string(line["frame"].get<long>()) + " " +
-                                line["hash"].get<std::string>());
-        }
+    for (const nlohmann::json& line : run.Events("checksum")) {
+        checksums.push_back(std::to_string(line["frame"].get<long>()) + " " +
+                            line["hash"].get<std::string>());
     }
     return checksums;
 }

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,31 +14,30 @@ namespace {
 
 TEST(EnemyRuns, ASentryOfTheSecondLevelIsKilledOnceWithItsBannerAndItsHaptic) {
     const std::filesystem::path dir = sky::test::FreshTempDir("enemies-level02");
-    std::filesystem::create_directories(dir / "levels");
-    std::filesystem::copy_file(std::filesystem::path(SKYHOOK_ASSETS_DIR) / "levels/level02.json",
-                               dir / "levels/level02.json");
-    std::ofstream(dir / "kill.jsonl")
-        << "{\"frame\": 5, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"
-           "{\"frame\": 200, \"invoke\": \"RifleEnemyController.ApplyDamage\", \"args\": [60, "
-           "null]}\n"
-           "{\"frame\": 210, \"invoke\": \"RifleEnemyController.ApplyDamage\", \"args\": [40, "
-           "null]}\n"
-           "{\"frame\": 220, \"invoke\": \"RifleEnemyController.ApplyDamage\", \"args\": [40, "
-           "null]}\n";
-    const sky::test::RunResult run = sky::test::RunSkyhook(
-        "--headless --skip-logo --frames 400 --trace - --levels " + (dir / "levels").string() +
-            " --data-dir " + (dir / "data").string() + " --input " + (dir / "kill.jsonl").string(),
-        false);
+    const sky::test::RunResult run = sky::test::PlayGame({
+        .dir = dir,
+        .script =
+            sky::test::TapScript(5, "Canvas/StartUI/PlayButton") +
+            "{\"frame\": 200, \"invoke\": \"RifleEnemyController.ApplyDamage\", \"args\": [60, "
+            "null]}\n"
+            "{\"frame\": 210, \"invoke\": \"RifleEnemyController.ApplyDamage\", \"args\": [40, "
+            "null]}\n"
+            "{\"frame\": 220, \"invoke\": \"RifleEnemyController.ApplyDamage\", \"args\": [40, "
+            "null]}\n",
+        .frames = 400,
+        .levels = sky::test::ShippedLevelsDir(dir, {"level02.json"}),
+    });
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
+    for (const nlohmann::json& line : run.Events("error")) {
+        const std::string message = line["message"];
+        EXPECT_EQ(message.find("Enemies/"), std::string::npos) << message;
+        EXPECT_EQ(message.find("Paths/"), std::string::npos) << message;
+    }
     std::vector<std::string> combat;
-    for (const nlohmann::json& line : sky::test::TraceEvents(run.output)) {
+    for (const nlohmann::json& line : run.trace) {
         const std::string ev = line["ev"];
-        if (ev == "error") {
-            const std::string message = line["message"];
-            EXPECT_EQ(message.find("Enemies/"), std::string::npos) << message;
-            EXPECT_EQ(message.find("Paths/"), std::string::npos) << message;
-        } else if (ev == "damage") {
+        if (ev == "damage") {
             combat.push_back("damage " + line["target"].get<std::string>() + " " +
                              line["health"].dump());
         } else if (ev == "enemy_killed") {

@@ -2,9 +2,6 @@
 // page, the waves, the end screen's count and the haptics switch, read back from the trace.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,46 +13,44 @@ namespace {
 
 TEST(FeedbackRun, BannersAreTracedAndTheSwitchSilencesHapticsUntilTurnedBackOn) {
     const auto dir = sky::test::FreshTempDir("feedback-run");
-    const auto script = dir / "feedback.jsonl";
     // A run after the tutorial was seen: no page pauses the game halfway.
-    std::filesystem::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "settings.json") << "{\"Tutorial\": 1}";
-    std::ofstream(script)
-        << "{\"frame\": 5, \"tap\": \"Canvas/StartUI/HapticButton\"}\n"
-           "{\"frame\": 10, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"
-           "{\"frame\": 40, \"invoke\": \"UIManager.ShowInGameInfo\", "
-           "\"args\": [\"HOSTAGE SAVED\", [0, 1, 0, 1]]}\n"
-           "{\"frame\": 50, \"invoke\": \"UIManager.ShowInGameInfo\", "
-           "\"args\": [\"ENEMY KILLED\", [1, 0, 0, 1]]}\n"
-           "{\"frame\": 60, \"invoke\": \"UIManager.SpawnMoney\", \"arg\": [0, 0, 0]}\n"
-           "{\"frame\": 61, \"invoke\": \"UIManager.SpawnMoney\", \"args\": [[2, 0, 3], 5]}\n"
-           "{\"frame\": 70, \"invoke\": \"UIManager.ShowInfo\", "
-           "\"args\": [\"Hover to rescue\", true, 1]}\n"
-           "{\"frame\": 75, \"invoke\": \"UIManager.CloseInfoPage\"}\n"
-           "{\"frame\": 80, \"invoke\": \"UIManager.PlayMainScreenWaveAnimations\"}\n"
-           "{\"frame\": 81, \"invoke\": \"UIManager.PlayMainScreenWaveAnimations\"}\n"
-           "{\"frame\": 90, \"invoke\": \"GameManager.EndGame\", \"arg\": false}\n"
-           "{\"frame\": 95, \"invoke\": \"UIManager.ShowFinalCoin\", \"arg\": 250}\n"
-           "{\"frame\": 130, \"tap\": \"Canvas/FailScreen/FailUI/RetryButton\"}\n"
-           "{\"frame\": 170, \"tap\": \"Canvas/StartUI/HapticButton\"}\n"
-           "{\"frame\": 180, \"tap\": \"Canvas/StartUI/PlayButton\"}\n";
-    const sky::test::RunResult run =
-        sky::test::RunSkyhook("--headless --skip-logo --frames 240 --trace - --input " +
-                                  script.string() + " --data-dir " + (dir / "data").string(),
-                              false);
+    const sky::test::RunResult run = sky::test::PlayGame({
+        .dir = dir,
+        .script =
+            "{\"frame\": 5, \"tap\": \"Canvas/StartUI/HapticButton\"}\n"
+            "{\"frame\": 10, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"
+            "{\"frame\": 40, \"invoke\": \"UIManager.ShowInGameInfo\", "
+            "\"args\": [\"HOSTAGE SAVED\", [0, 1, 0, 1]]}\n"
+            "{\"frame\": 50, \"invoke\": \"UIManager.ShowInGameInfo\", "
+            "\"args\": [\"ENEMY KILLED\", [1, 0, 0, 1]]}\n"
+            "{\"frame\": 60, \"invoke\": \"UIManager.SpawnMoney\", \"arg\": [0, 0, 0]}\n"
+            "{\"frame\": 61, \"invoke\": \"UIManager.SpawnMoney\", \"args\": [[2, 0, 3], 5]}\n"
+            "{\"frame\": 70, \"invoke\": \"UIManager.ShowInfo\", "
+            "\"args\": [\"Hover to rescue\", true, 1]}\n"
+            "{\"frame\": 75, \"invoke\": \"UIManager.CloseInfoPage\"}\n"
+            "{\"frame\": 80, \"invoke\": \"UIManager.PlayMainScreenWaveAnimations\"}\n"
+            "{\"frame\": 81, \"invoke\": \"UIManager.PlayMainScreenWaveAnimations\"}\n"
+            "{\"frame\": 90, \"invoke\": \"GameManager.EndGame\", \"arg\": false}\n"
+            "{\"frame\": 95, \"invoke\": \"UIManager.ShowFinalCoin\", \"arg\": 250}\n"
+            "{\"frame\": 130, \"tap\": \"Canvas/FailScreen/FailUI/RetryButton\"}\n"
+            "{\"frame\": 170, \"tap\": \"Canvas/StartUI/HapticButton\"}\n"
+            "{\"frame\": 180, \"tap\": \"Canvas/StartUI/PlayButton\"}\n",
+        .frames = 240,
+        .data = sky::test::TutorialSeenDataDir(dir),
+    });
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     std::vector<nlohmann::json> banners;
+    for (const auto& line : run.Events("banner")) {
+        banners.push_back({line["frame"], line["text"], line["color"]});
+    }
     std::vector<nlohmann::json> haptics;
+    for (const auto& line : run.Events("haptic")) {
+        haptics.push_back({line["frame"], line["style"]});
+    }
     std::vector<std::string> errors;
-    for (const auto& line : sky::test::TraceEvents(run.output)) {
-        if (line["ev"] == "banner") {
-            banners.push_back({line["frame"], line["text"], line["color"]});
-        } else if (line["ev"] == "haptic") {
-            haptics.push_back({line["frame"], line["style"]});
-        } else if (line["ev"] == "error") {
-            errors.push_back(line["message"]);
-        }
+    for (const auto& line : run.Events("error")) {
+        errors.push_back(line["message"]);
     }
     EXPECT_TRUE(errors.empty()) << nlohmann::json(errors).dump();
     EXPECT_EQ(banners, (std::vector<nlohmann::json>{

@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,19 +17,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kSentryX = 13.0;  // Sentry1 of the second level
 constexpr double kSentryZ = 3.0;
-
-struct Trace {
-    std::vector<nlohmann::json> lines;
-
-    std::vector<nlohmann::json> Of(const std::string& event) const {
-        return sky::test::EventsNamed(lines, event);
-    }
-    // The events whose field equals value.
-    std::vector<nlohmann::json> Of(const std::string& event, const std::string& field,
-                                   const std::string& value) const {
-        return sky::test::EventsNamed(lines, event, field, value);
-    }
-};
 
 // Quick strokes, so that the camera, which turns toward the marker, barely turns during one:
 // to the right (the camera then faces east), then ahead. The vehicle rests about 6.6 units
@@ -49,67 +34,46 @@ std::string Invoke(int frame, const std::string& operation, int arg) {
     return "{\"frame\": " + std::to_string(frame) + ", \"invoke\": \"" + operation +
            "\", \"arg\": " + std::to_string(arg) + "}\n";
 }
-std::string Tap(int frame, const std::string& path) {
-    return "{\"frame\": " + std::to_string(frame) + ", \"tap\": \"" + path + "\"}\n";
-}
 
-// Plays a folder holding a copy of the second level, past the tutorial, with the script.
-Trace Play(const std::string& name, const std::string& script, int frames) {
+// Plays a folder holding a copy of the second level alone, past the tutorial: Play is tapped,
+// then the script plays. The run ends well and reports no error.
+sky::test::RunResult Fight(const std::string& name, const std::string& script, int frames) {
     const auto dir = sky::test::FreshTempDir("fight-" + name);
-    std::filesystem::create_directories(dir / "levels");
-    std::filesystem::copy_file(std::filesystem::path(SKYHOOK_ASSETS_DIR) / "levels/level02.json",
-                               dir / "levels/level02.json");
-    const auto file = dir / "script.jsonl";
-    std::ofstream(file) << Tap(5, "Canvas/StartUI/PlayButton") << script;
-    const sky::test::RunResult run = sky::test::RunSkyhook(
-        "--headless --skip-logo --frames " + std::to_string(frames) + " --trace - --levels " +
-            (dir / "levels").string() + " --input " + file.string() + " --data-dir " +
-            sky::test::TutorialSeenDataDir(dir).string(),
-        false);
+    const sky::test::RunResult run = sky::test::PlayGame({
+        .dir = dir,
+        .script = sky::test::TapScript(5, "Canvas/StartUI/PlayButton") + script,
+        .frames = frames,
+        .data = sky::test::TutorialSeenDataDir(dir),
+        .levels = sky::test::ShippedLevelsDir(dir, {"level02.json"}),
+    });
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    Trace trace;
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_object() && parsed.contains("ev")) {
-            trace.lines.push_back(parsed);
-        }
-    }
-    EXPECT_TRUE(trace.Of("error").empty()) << nlohmann::json(trace.Of("error")).dump();
-    return trace;
+    EXPECT_TRUE(run.Events("error").empty()) << nlohmann::json(run.Events("error")).dump();
+    return run;
 }
 
 double DistanceToSentry(const nlohmann::json& position) {
     return std::hypot(position[0].get<double>() - kSentryX, position[2].get<double>() - kSentryZ);
 }
 
-std::vector<int> Frames(const std::vector<nlohmann::json>& events) {
-    std::vector<int> frames;
-    for (const nlohmann::json& event : events) {
-        frames.push_back(event["frame"]);
-    }
-    return frames;
-}
-
 TEST(FightRun, ASentrySeesTheVehicleFillsItsRadarAndShootsItDown) {
-    const Trace trace = Play("shot-down", Approach(), 1400);
-    const auto flight = trace.Of("flight");
+    const sky::test::RunResult trace = Fight("shot-down", Approach(), 1400);
+    const auto flight = trace.Events("flight");
     ASSERT_FALSE(flight.empty());
     EXPECT_EQ(flight.back()["moving"], false);
     EXPECT_LT(DistanceToSentry(flight.back()["position"]), 9.0) << flight.back().dump();
 
     // Seen once, on the way in, and kept: the vehicle never leaves the view or the 9 units.
-    const auto detected = trace.Of("enemy_detected");
+    const auto detected = trace.Events("enemy_detected");
     ASSERT_EQ(detected.size(), 1u) << nlohmann::json(detected).dump();
     EXPECT_EQ(detected[0]["enemy"], "Sentry1");
-    EXPECT_TRUE(trace.Of("enemy_lost").empty());
-    const auto filled = trace.Of("radar_filled");
+    EXPECT_TRUE(trace.Events("enemy_lost").empty());
+    const auto filled = trace.Events("radar_filled");
     ASSERT_EQ(filled.size(), 1u);
     EXPECT_EQ(filled[0]["enemy"], "Sentry1");
     EXPECT_NEAR(filled[0]["t"].get<double>() - detected[0]["t"].get<double>(), 1.9, 1.5 * kFrame);
 
     // A shot every 0.8 s once the radar is full, none before.
-    const auto shots = trace.Of("shot", "owner", "Sentry1");
+    const auto shots = trace.Events("shot", "owner", "Sentry1");
     ASSERT_GE(shots.size(), 20u);
     EXPECT_NEAR(shots[0]["t"].get<double>() - filled[0]["t"].get<double>(), 0.8, 1.5 * kFrame);
     for (std::size_t i = 1; i < shots.size(); ++i) {
@@ -119,64 +83,65 @@ TEST(FightRun, ASentrySeesTheVehicleFillsItsRadarAndShootsItDown) {
     }
 
     // Every bullet hurts by 5, down to 0, and the vehicle takes nothing after its wreck.
-    const auto damage = trace.Of("damage", "target", "Vehicle");
+    const auto damage = trace.Events("damage", "target", "Vehicle");
     ASSERT_EQ(damage.size(), 20u) << nlohmann::json(damage).dump();
     for (std::size_t i = 0; i < damage.size(); ++i) {
         EXPECT_EQ(damage[i]["amount"], 5.0);
         EXPECT_EQ(damage[i]["health"], 100.0 - 5.0 * static_cast<double>(i + 1));
         EXPECT_GT(damage[i]["frame"].get<int>(), shots[i]["frame"].get<int>()) << i;
     }
-    const auto end = trace.Of("game_end");
+    const auto end = trace.Events("game_end");
     ASSERT_EQ(end.size(), 1u);
     EXPECT_EQ(end[0]["win"], false);
     EXPECT_EQ(end[0]["frame"], damage.back()["frame"]);
-    const auto fail = trace.Of("screen", "name", "failUI");
+    const auto fail = trace.Events("screen", "name", "failUI");
     ASSERT_EQ(fail.size(), 1u);
     EXPECT_EQ(fail[0]["shown"], true);
     EXPECT_GE(fail[0]["frame"], end[0]["frame"]);
-    EXPECT_TRUE(trace.Of("enemy_killed").empty());
+    EXPECT_TRUE(trace.Events("enemy_killed").empty());
 }
 
 TEST(FightRun, TheGunKillsTheSentryThatSeesTheVehicle) {
-    const Trace trace =
-        Play("gun", Approach() + Invoke(340, "PlayerController.GainSpecialPower", 0), 700);
-    const auto gun = trace.Of("shot", "owner", "Body");
+    const sky::test::RunResult trace =
+        Fight("gun", Approach() + Invoke(340, "PlayerController.GainSpecialPower", 0), 700);
+    const auto gun = trace.Events("shot", "owner", "Body");
     ASSERT_GE(gun.size(), 5u);
     EXPECT_GE(gun[0]["frame"], 340);
 
     // Five hits of 20 on the soldier's body bring its 100 to 0: killed once, bannered once.
-    const auto hits = trace.Of("damage", "target", "Sentry1");
+    const auto hits = trace.Events("damage", "target", "Sentry1");
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits.back()["health"], 0.0);
-    const auto killed = trace.Of("enemy_killed");
+    const auto killed = trace.Events("enemy_killed");
     ASSERT_EQ(killed.size(), 1u);
     EXPECT_EQ(killed[0]["enemy"], "Sentry1");
     const int death = killed[0]["frame"];
-    const auto banner = trace.Of("banner", "text", "ENEMY KILLED");
+    const auto banner = trace.Events("banner", "text", "ENEMY KILLED");
     ASSERT_EQ(banner.size(), 1u);
     EXPECT_EQ(banner[0]["frame"], death);
     EXPECT_EQ(banner[0]["color"], nlohmann::json({1.0, 0.0, 0.0, 1.0}));
 
     // The dead sentry fires no more, and the gun, with no enemy left in range, stops too.
-    for (const int frame : Frames(trace.Of("shot", "owner", "Sentry1"))) {
+    for (const int frame : sky::test::FramesOf(trace.Events("shot", "owner", "Sentry1"))) {
         EXPECT_LT(frame, death);
     }
-    for (const int frame : Frames(gun)) {
+    for (const int frame : sky::test::FramesOf(gun)) {
         EXPECT_LE(frame, death);
     }
-    EXPECT_LT(trace.Of("damage", "target", "Vehicle").size(), 6u);
-    EXPECT_TRUE(trace.Of("game_end").empty());
+    EXPECT_LT(trace.Events("damage", "target", "Vehicle").size(), 6u);
+    EXPECT_TRUE(trace.Events("game_end").empty());
 }
 
 TEST(FightRun, TheShieldKeepsTheSentrysHitsOffForThreeSeconds) {
     const int press = 400;
-    const Trace trace = Play("shield",
-                             Approach() + Invoke(390, "PlayerController.GainSpecialPower", 2) +
-                                 Tap(press, "Canvas/InGameUI/ShieldButton"),
-                             900);
-    ASSERT_EQ(trace.Of("banner", "text", "SHIELD ACTIVATED").size(), 1u);
-    const auto shots = Frames(trace.Of("shot", "owner", "Sentry1"));
-    const auto damage = Frames(trace.Of("damage", "target", "Vehicle"));
+    const sky::test::RunResult trace =
+        Fight("shield",
+              Approach() + Invoke(390, "PlayerController.GainSpecialPower", 2) +
+                  sky::test::TapScript(press, "Canvas/InGameUI/ShieldButton"),
+              900);
+    ASSERT_EQ(trace.Events("banner", "text", "SHIELD ACTIVATED").size(), 1u);
+    const auto shots = sky::test::FramesOf(trace.Events("shot", "owner", "Sentry1"));
+    const auto damage = sky::test::FramesOf(trace.Events("damage", "target", "Vehicle"));
     const int shieldEnd = press + 180;
     int shieldedShots = 0;
     for (const int frame : shots) {
@@ -198,21 +163,22 @@ TEST(FightRun, TheShieldKeepsTheSentrysHitsOffForThreeSeconds) {
 
 TEST(FightRun, TheBombKillsTheSentryWithinSixUnitsTwoSecondsAfterTheDrop) {
     const int press = 610;
-    const Trace trace = Play("bomb",
-                             CloseIn() + Invoke(600, "PlayerController.GainSpecialPower", 3) +
-                                 Tap(press, "Canvas/InGameUI/BombButton"),
-                             800);
-    const auto flight = trace.Of("flight");
+    const sky::test::RunResult trace =
+        Fight("bomb",
+              CloseIn() + Invoke(600, "PlayerController.GainSpecialPower", 3) +
+                  sky::test::TapScript(press, "Canvas/InGameUI/BombButton"),
+              800);
+    const auto flight = trace.Events("flight");
     ASSERT_FALSE(flight.empty());
     EXPECT_LT(DistanceToSentry(flight.back()["position"]), 5.0) << flight.back().dump();
 
-    const auto killed = trace.Of("enemy_killed");
+    const auto killed = trace.Events("enemy_killed");
     ASSERT_EQ(killed.size(), 1u) << "the patrol across the level is out of reach";
     EXPECT_EQ(killed[0]["enemy"], "Sentry1");
     const int frame = killed[0]["frame"];
     EXPECT_GE(frame, press + 120);
     EXPECT_LE(frame, press + 122);
-    const auto blast = trace.Of("damage", "target", "Sentry1");
+    const auto blast = trace.Events("damage", "target", "Sentry1");
     ASSERT_EQ(blast.size(), 1u);
     EXPECT_EQ(blast[0]["amount"], 100.0);
 }

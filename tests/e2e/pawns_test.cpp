@@ -4,9 +4,6 @@
 
 #include "support/run_skyhook.h"
 
-#include <array>
-#include <cstdio>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -28,24 +25,18 @@ TEST(PawnScene, AHeadlessMinuteSpawnsTargetsAndPawnsStrikeThem) {
                              test::FreshTempDir("pawns").string(),
                          false);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string& output = run.output;
-    int spawned = 0;
-    int struck = 0;
-    std::istringstream lines(output);
-    for (std::string text; std::getline(lines, text);) {
-        const auto line = nlohmann::json::parse(text);
-        const std::string event = line["ev"];
-        EXPECT_NE(event, "error") << text;
-        if (event == "target_spawned") {
-            ++spawned;
-            EXPECT_EQ(line["position"].size(), 3u);
-        } else if (event == "target_struck") {
-            ++struck;
-            EXPECT_TRUE(line["pawn"].is_string());
-        }
+    EXPECT_EQ(run.log, "") << "every line is a trace event";
+    EXPECT_TRUE(run.Events("error").empty()) << run.output;
+    const std::vector<nlohmann::json> spawned = run.Events("target_spawned");
+    for (const nlohmann::json& line : spawned) {
+        EXPECT_EQ(line["position"].size(), 3u);
     }
-    EXPECT_GE(spawned, 14);
-    EXPECT_GE(struck, 1);
+    const std::vector<nlohmann::json> struck = run.Events("target_struck");
+    for (const nlohmann::json& line : struck) {
+        EXPECT_TRUE(line["pawn"].is_string());
+    }
+    EXPECT_GE(spawned.size(), 14u);
+    EXPECT_GE(struck.size(), 1u);
 }
 
 TEST(PawnScene, NoPawnIsEverLeftInAnImpossibleState) {

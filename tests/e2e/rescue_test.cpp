@@ -4,9 +4,6 @@
 // banner says so; the last one wins the level at once.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,62 +20,15 @@ constexpr int kDragFrames = 20;
 constexpr int kDragStarts[] = {40, 240, 520};
 
 std::string RescueScript() {
-    std::ostringstream script;
-    script << "{\"frame\": 10, \"tap\": \"Canvas/StartUI/PlayButton\"}\n";
+    std::string script = sky::test::TapScript(10, "Canvas/StartUI/PlayButton");
     for (int start : kDragStarts) {
-        int y = 700;
-        script << "{\"frame\": " << start << ", \"pointer\": \"down\", \"x\": 270, \"y\": " << y
-               << "}\n";
-        for (int i = 1; i <= kDragFrames; ++i) {
-            y -= 20;
-            script << "{\"frame\": " << start + i
-                   << ", \"pointer\": \"move\", \"x\": 270, \"y\": " << y << "}\n";
-        }
-        script << "{\"frame\": " << start + kDragFrames + 1 << ", \"pointer\": \"up\"}\n";
+        script += sky::test::DragScript(start, 270, 700, 0, -20 * kDragFrames, kDragFrames);
     }
-    return script.str();
+    return script;
 }
 
-struct RescueRun {
-    int exitCode = -1;
-    std::vector<nlohmann::json> trace;
-    std::string output;
-
-    const nlohmann::json* Find(const std::string& ev, std::size_t nth = 0) const {
-        for (const auto& line : trace) {
-            if (line["ev"] == ev && nth-- == 0) {
-                return &line;
-            }
-        }
-        return nullptr;
-    }
-    std::size_t Count(const std::string& ev) const {
-        std::size_t count = 0;
-        for (const auto& line : trace) {
-            count += line["ev"] == ev ? 1 : 0;
-        }
-        return count;
-    }
-};
-
-RescueRun Play(const std::string& vehicle) {
-    const auto dir = sky::test::FreshTempDir("rescue-" + vehicle);
-    std::ofstream(dir / "rescue.jsonl") << RescueScript();
-    const std::string levels = std::string(SKYHOOK_TEST_DATA) + "/rescue/" + vehicle;
-    const auto result =
-        sky::test::RunSkyhook("--headless --skip-logo --frames 900 --trace - --levels " + levels +
-                                  " --input " + (dir / "rescue.jsonl").string() + " --data-dir " +
-                                  sky::test::TutorialSeenDataDir(dir).string(),
-                              false);
-    RescueRun run;
-    run.exitCode = result.exitCode;
-    run.output = result.output;
-    run.trace = sky::test::TraceEvents(result.output);
-    return run;
-}
-
-double T(const nlohmann::json* line) {
-    return line != nullptr ? (*line)["t"].get<double>() : -1.0;
+double T(const nlohmann::json& line) {
+    return line["t"].get<double>();
 }
 
 struct VehicleCase {
@@ -92,44 +42,50 @@ class RescueRuns : public ::testing::TestWithParam<VehicleCase> {};
 
 TEST_P(RescueRuns, ALevelIsWonByAChestAndTwoHostagesTakenFromTheAir) {
     const VehicleCase& c = GetParam();
-    const RescueRun run = Play(c.vehicle);
+    const auto dir = sky::test::FreshTempDir(std::string("rescue-") + c.vehicle);
+    const sky::test::RunResult run = sky::test::PlayGame({
+        .dir = dir,
+        .script = RescueScript(),
+        .frames = 900,
+        .data = sky::test::TutorialSeenDataDir(dir),
+        .levels = std::string(SKYHOOK_TEST_DATA) + "/rescue/" + c.vehicle,
+    });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Count("error"), 0u) << run.output;
 
     // The chest: opened once, its power 1.9 s later.
     ASSERT_EQ(run.Count("chest_collected"), 1u) << run.output;
-    const auto* chest = run.Find("chest_collected");
-    EXPECT_EQ((*chest)["reward"], c.reward);
-    const auto* power = run.Find("power_gained");
-    ASSERT_NE(power, nullptr);
-    EXPECT_EQ((*power)["reward"], c.reward);
+    const nlohmann::json chest = run.First("chest_collected");
+    EXPECT_EQ(chest["reward"], c.reward);
+    const nlohmann::json power = run.First("power_gained");
+    ASSERT_FALSE(power.is_null());
+    EXPECT_EQ(power["reward"], c.reward);
     EXPECT_NEAR(T(power) - T(chest), 1.9, 2 * kFrame);
-    const auto* powerBanner = run.Find("banner");
-    ASSERT_NE(powerBanner, nullptr);
-    EXPECT_EQ((*powerBanner)["text"], c.powerBanner);
+    const std::vector<nlohmann::json> banners = run.Events("banner");
+    ASSERT_FALSE(banners.empty());
+    EXPECT_EQ(banners[0]["text"], c.powerBanner);
 
     // Each hostage: counted after at least 3 s of hovering, announced when it arrives.
     ASSERT_EQ(run.Count("hostage_collected"), 2u) << run.output;
     ASSERT_EQ(run.Count("hostage_saved"), 2u) << run.output;
+    const std::vector<nlohmann::json> taken = run.Events("hostage_collected");
+    const std::vector<nlohmann::json> saved = run.Events("hostage_saved");
     for (std::size_t i = 0; i < 2; ++i) {
-        const auto* taken = run.Find("hostage_collected", i);
-        EXPECT_EQ((*taken)["remaining"], 1 - static_cast<int>(i));
+        EXPECT_EQ(taken[i]["remaining"], 1 - static_cast<int>(i));
         const double dragEnded = (kDragStarts[i + 1] + kDragFrames + 1) * kFrame;
-        EXPECT_GE(T(taken) - dragEnded, 3.0);
-        const auto* saved = run.Find("hostage_saved", i);
-        EXPECT_NEAR(T(saved) - T(taken), c.rescueSeconds, 2 * kFrame);
-        const auto* banner = run.Find("banner", i + 1);
-        ASSERT_NE(banner, nullptr);
-        EXPECT_EQ((*banner)["text"], "HOSTAGE SAVED");
-        EXPECT_EQ((*banner)["color"], nlohmann::json::array({0.0, 1.0, 0.0, 1.0}));
+        EXPECT_GE(T(taken[i]) - dragEnded, 3.0);
+        EXPECT_NEAR(T(saved[i]) - T(taken[i]), c.rescueSeconds, 2 * kFrame);
+        ASSERT_GT(banners.size(), i + 1);
+        EXPECT_EQ(banners[i + 1]["text"], "HOSTAGE SAVED");
+        EXPECT_EQ(banners[i + 1]["color"], nlohmann::json::array({0.0, 1.0, 0.0, 1.0}));
     }
 
     // The last one wins at once, before its own rescue has finished.
     ASSERT_EQ(run.Count("game_end"), 1u);
-    const auto* end = run.Find("game_end");
-    EXPECT_EQ((*end)["win"], true);
-    EXPECT_EQ((*end)["frame"], (*run.Find("hostage_collected", 1))["frame"]);
-    EXPECT_LT(T(end), T(run.Find("hostage_saved", 1)));
+    const nlohmann::json end = run.First("game_end");
+    EXPECT_EQ(end["win"], true);
+    EXPECT_EQ(end["frame"], taken[1]["frame"]);
+    EXPECT_LT(T(end), T(saved[1]));
 }
 
 INSTANTIATE_TEST_SUITE_P(

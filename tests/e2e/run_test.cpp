@@ -18,12 +18,8 @@ using sky::test::RunResult;
 using sky::test::RunSkyhook;
 using sky::test::RunSkyhookWithEnvironment;
 
-std::filesystem::path TempDir(const std::string& name) {
-    return sky::test::FreshTempDir(name);
-}
-
 TEST(Executable, AHeadlessRunTracesItsSceneAndEnds) {
-    const auto dir = TempDir("scene");
+    const auto dir = sky::test::FreshTempDir("scene");
     const RunResult run =
         RunSkyhook("--headless --frames 120 --trace - --data-dir " + dir.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -44,7 +40,7 @@ TEST(Executable, TheReadmesHeadlessExampleOpensTheFirstLevel) {
     ASSERT_EQ(line.rfind(marker, 0), 0u) << "no headless example in the README";
     const std::size_t start = line.find("--headless");
     const std::string arguments = line.substr(start, line.find('`', start) - start);
-    const auto dir = TempDir("readme");
+    const auto dir = sky::test::FreshTempDir("readme");
     const RunResult run = RunSkyhook(arguments + " --data-dir " + dir.string(), false);
     ASSERT_EQ(run.exitCode, 0) << arguments << "\n" << run.output;
     EXPECT_NE(run.output.find("\"scene\":\"game\""), std::string::npos) << run.output;
@@ -53,7 +49,7 @@ TEST(Executable, TheReadmesHeadlessExampleOpensTheFirstLevel) {
 }
 
 TEST(Executable, BadCommandLinesExitWithTwoAndBadScriptsWithThree) {
-    const auto dir = TempDir("bad");
+    const auto dir = sky::test::FreshTempDir("bad");
     RunResult run = RunSkyhook("--frames nine");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("usage: skyhook"), std::string::npos);
@@ -81,7 +77,7 @@ TEST(Executable, BadCommandLinesExitWithTwoAndBadScriptsWithThree) {
 }
 
 TEST(Executable, AScriptWhoseEventsCannotBeAppliedRunsToItsEndAndExitsWithFour) {
-    const auto dir = TempDir("failing-events");
+    const auto dir = sky::test::FreshTempDir("failing-events");
     std::ofstream(dir / "in.jsonl")
         << "{\"frame\": 2, \"tap\": \"Canvas/Nope\"}\n"
            "{\"frame\": 3, \"invoke\": \"PawnController.AttackTarget\"}\n"
@@ -108,7 +104,7 @@ TEST(Executable, AScriptWhoseEventsCannotBeAppliedRunsToItsEndAndExitsWithFour) 
 // Settings files, data folders and level files may carry bytes that are not UTF-8; the trace
 // stays one valid JSON line per event and the game plays on.
 TEST(Executable, NamesAndTextsThatAreNotUtf8ReachTheTraceAsValidText) {
-    const auto dir = TempDir("not-utf8");
+    const auto dir = sky::test::FreshTempDir("not-utf8");
     const std::filesystem::path data = dir / "data\xFF";
     std::filesystem::create_directories(data);
     std::ofstream(data / "settings.json") << "{\"Level\": 2, \"n\": \"\xFF\"}";
@@ -121,17 +117,9 @@ TEST(Executable, NamesAndTextsThatAreNotUtf8ReachTheTraceAsValidText) {
                        (dir / "levels").string() + "' --data-dir '" + data.string() + "'",
                    false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::istringstream lines(run.output);
-    std::string line;
-    int errors = 0;
-    bool levelLoaded = false;
-    while (std::getline(lines, line)) {
-        const auto event = nlohmann::json::parse(line);
-        errors += event["ev"] == "error" ? 1 : 0;
-        levelLoaded = levelLoaded || event["ev"] == "level_loaded";
-    }
-    EXPECT_EQ(errors, 1) << run.output;  // the settings file, moved aside
-    EXPECT_TRUE(levelLoaded) << run.output;
+    EXPECT_EQ(run.log, "") << "every line is a trace event";
+    EXPECT_EQ(run.Count("error"), 1u) << run.output;  // the settings file, moved aside
+    EXPECT_FALSE(run.First("level_loaded").is_null()) << run.output;
     EXPECT_NE(run.output.find("levels/\xEF\xBF\xBD.json"), std::string::npos) << run.output;
 }
 
@@ -141,7 +129,7 @@ TEST(Executable, AWindowedRunWithoutAWorkingDisplayStopsWithOne) {
     if (std::filesystem::exists("/tmp/.X11-unix/X93")) {
         GTEST_SKIP() << "an X server listens on display :93 here";
     }
-    const auto dir = TempDir("display");
+    const auto dir = sky::test::FreshTempDir("display");
     const std::string arguments = "--frames 5 --data-dir " + dir.string();
     const struct {
         const char* environment;
@@ -159,7 +147,7 @@ TEST(Executable, AWindowedRunWithoutAWorkingDisplayStopsWithOne) {
 }
 
 TEST(Executable, ARecordedSessionReplaysTheSameTrace) {
-    const auto dir = TempDir("record");
+    const auto dir = sky::test::FreshTempDir("record");
     std::ofstream(dir / "in.jsonl")
         << "{\"frame\": 2, \"pointer\": \"down\", \"x\": 10, \"y\": 20}\n"
            "{\"frame\": 5, \"invoke\": \"GameManager.MakeSlowMotion\", \"args\": [1, 0.5, "
@@ -181,7 +169,7 @@ TEST(Executable, ARecordedSessionReplaysTheSameTrace) {
 namespace {
 
 TEST(Executable, ABrokenLevelFolderStopsWithItsMessage) {
-    const auto dir = TempDir("levels");
+    const auto dir = sky::test::FreshTempDir("levels");
     std::filesystem::create_directories(dir / "levels");
     std::ofstream(dir / "levels" / "level01.json") << "{\"name\": \"L\", \"layer\": \"Nowhere\"}";
     const RunResult run = RunSkyhook("--headless --frames 5 --levels " + (dir / "levels").string() +
@@ -200,7 +188,7 @@ TEST(Executable, ABrokenLevelFolderStopsWithItsMessage) {
 }
 
 TEST(Executable, TheSceneOptionOpensANamedSceneOrStops) {
-    const auto dir = TempDir("scenes");
+    const auto dir = sky::test::FreshTempDir("scenes");
     RunResult run =
         RunSkyhook("--headless --frames 2 --trace - --scene game --data-dir " + dir.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;

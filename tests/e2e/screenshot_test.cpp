@@ -16,12 +16,8 @@ namespace {
 using sky::test::RunResult;
 using sky::test::RunSkyhook;
 
-std::filesystem::path TempDir(const std::string& name) {
-    return sky::test::FreshTempDir(name);
-}
-
 TEST(Screenshot, AFrameIsSavedAsAPngWithoutADisplay) {
-    const auto dir = TempDir("screenshot");
+    const auto dir = sky::test::FreshTempDir("screenshot");
     const auto png = dir / "out.png";
     const RunResult run = RunSkyhook("--screenshot " + png.string() +
                                      " --at-frame 5 --skip-logo --data-dir " + dir.string());
@@ -40,7 +36,7 @@ TEST(Screenshot, AFrameIsSavedAsAPngWithoutADisplay) {
 }
 
 TEST(Screenshot, CommandLinesThatCannotTakeItExitWithTwo) {
-    const auto dir = TempDir("screenshot-bad");
+    const auto dir = sky::test::FreshTempDir("screenshot-bad");
     const std::string png = (dir / "x.png").string();
     for (const std::string& arguments :
          {std::string("--at-frame 5"), "--screenshot " + png,

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,24 +18,9 @@
 
 namespace {
 
-struct Trace {
-    int exitCode = -1;
-    std::string output;
-    std::vector<nlohmann::json> lines;
-
-    std::vector<nlohmann::json> Events(const std::string& name) const {
-        return sky::test::EventsNamed(lines, name);
-    }
-};
-
-Trace PlayScript(const std::string& script, const std::filesystem::path& data, int frames) {
-    const sky::test::RunResult result = sky::test::RunSkyhook(
-        "--headless --skip-logo --frames " + std::to_string(frames) + " --trace - --input " +
-            std::string(SKYHOOK_TEST_DATA) + "/scripts/" + script + " --data-dir " + data.string(),
-        false);
-    Trace trace{result.exitCode, result.output, {}};
-    trace.lines = sky::test::TraceEvents(result.output);
-    return trace;
+// A recorded script of tests/data/scripts.
+std::filesystem::path Script(const std::string& name) {
+    return std::filesystem::path(SKYHOOK_TEST_DATA) / "scripts" / name;
 }
 
 struct LevelCase {
@@ -55,7 +39,8 @@ TEST_P(ShippedLevelWins, EveryHostageIsTakenAndTheLevelIsWon) {
     const auto dir = sky::test::FreshTempDir(std::string("shipped-") + c.name);
     const auto data = sky::test::TutorialSeenDataDir(dir);
     std::ofstream(data / "settings.json") << "{\"Tutorial\": 1, \"Level\": " << c.levelsDone << "}";
-    const Trace run = PlayScript(c.script, data, 4200);
+    const sky::test::RunResult run =
+        sky::test::PlayGame({.dir = dir, .frames = 4200, .data = data, .input = Script(c.script)});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.Events("error").empty()) << run.output;
 
@@ -74,12 +59,7 @@ TEST_P(ShippedLevelWins, EveryHostageIsTakenAndTheLevelIsWon) {
     const auto saved = run.Events("hostage_saved");
     ASSERT_EQ(taken.size(), c.hostages) << run.output;
     ASSERT_EQ(saved.size(), c.hostages) << run.output;
-    std::vector<nlohmann::json> savedBanners;
-    for (const auto& banner : run.Events("banner")) {
-        if (banner["text"] == "HOSTAGE SAVED") {
-            savedBanners.push_back(banner);
-        }
-    }
+    const auto savedBanners = run.Events("banner", "text", "HOSTAGE SAVED");
     ASSERT_EQ(savedBanners.size(), c.hostages);
     for (std::size_t i = 0; i < c.hostages; ++i) {
         EXPECT_EQ(taken[i]["remaining"], static_cast<int>(c.hostages - 1 - i));
@@ -100,20 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShippedTutorial, TheFirstLevelsPagesOpenWithTheRealVehicle) {
     const auto dir = sky::test::FreshTempDir("shipped-tutorial");
-    std::filesystem::create_directories(dir / "data");
-    const Trace run = PlayScript("level01_tutorial.jsonl", dir / "data", 1500);
+    const sky::test::RunResult run = sky::test::PlayGame(
+        {.dir = dir, .frames = 1500, .input = Script("level01_tutorial.jsonl")});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.Events("error").empty()) << run.output;
 
     const auto pages = run.Events("tutorial_page");
     ASSERT_EQ(pages.size(), 5u) << run.output;
-    nlohmann::json play;
-    for (const auto& state : run.Events("state")) {
-        if (state["state"] == "InGame") {
-            play = state;
-            break;
-        }
-    }
+    const nlohmann::json play = run.First("state", "state", "InGame");
     ASSERT_FALSE(play.is_null());
     EXPECT_NEAR(pages[0]["t"].get<double>() - play["t"].get<double>(), 1.0, 1.5 / 60.0);
     EXPECT_EQ(pages[0]["text"].get<std::string>().rfind("Hostages need your help!", 0), 0u);

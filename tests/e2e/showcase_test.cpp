@@ -6,11 +6,8 @@
 
 #include <stb/stb_image.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,10 +17,6 @@ namespace {
 using sky::test::RunResult;
 using sky::test::RunSkyhook;
 
-std::filesystem::path TempDir(const std::string& name) {
-    return sky::test::FreshTempDir(name);
-}
-
 using Pixels = std::unique_ptr<stbi_uc, void (*)(void*)>;
 
 Pixels LoadRgb(const std::filesystem::path& png, int& width, int& height) {
@@ -32,25 +25,19 @@ Pixels LoadRgb(const std::filesystem::path& png, int& width, int& height) {
 }
 
 TEST(Showcase, RunsHeadlessForFiveSecondsWithoutAnError) {
-    const auto dir = TempDir("showcase");
+    const auto dir = sky::test::FreshTempDir("showcase");
     const RunResult run =
         RunSkyhook("--headless --scene showcase --seconds 5 --trace - --data-dir " + dir.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    std::istringstream lines(run.output);
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
-    const auto first = nlohmann::json::parse(line);
-    EXPECT_EQ(first["ev"], "scene_loaded");
-    EXPECT_EQ(first["scene"], "showcase");
-    while (std::getline(lines, line)) {
-        const auto event = nlohmann::json::parse(line, nullptr, false);
-        ASSERT_FALSE(event.is_discarded()) << "not a trace line: " << line;
-        EXPECT_NE(event["ev"], "error") << line;
-    }
+    EXPECT_EQ(run.log, "") << "every line is a trace event";
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.front()["ev"], "scene_loaded");
+    EXPECT_EQ(run.trace.front()["scene"], "showcase");
+    EXPECT_TRUE(run.Events("error").empty()) << run.output;
 }
 
 TEST(Showcase, ItsObjectsMoveBetweenTwoRenderedFrames) {
-    const auto dir = TempDir("showcase-frames");
+    const auto dir = sky::test::FreshTempDir("showcase-frames");
     int width[2] = {0, 0};
     int height[2] = {0, 0};
     Pixels frames[2] = {Pixels(nullptr, stbi_image_free), Pixels(nullptr, stbi_image_free)};

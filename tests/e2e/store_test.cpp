@@ -19,22 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct StoreRun {
-    int exitCode = -1;
-    std::vector<nlohmann::json> trace;
-    std::string output;
-    // The events named `ev`, in order.
-    std::vector<nlohmann::json> Events(const std::string& ev) const {
-        std::vector<nlohmann::json> found;
-        for (const nlohmann::json& line : trace) {
-            if (line["ev"] == ev) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-};
-
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
@@ -45,30 +29,18 @@ std::string ReadBytes(const fs::path& file) {
 class StoreRuns : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = sky::test::FreshTempDir(
-            std::string("store-") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = sky::test::FreshTestDir("store-");
         fs::create_directories(dir / "data");
     }
     fs::path Settings() const { return dir / "data" / "settings.json"; }
-    StoreRun Play(const std::string& script, int frames) {
-        std::ofstream(dir / "in.jsonl") << script;
-        const sky::test::RunResult result = sky::test::RunSkyhook(
-            "--headless --skip-logo --frames " + std::to_string(frames) + " --trace - --input " +
-            (dir / "in.jsonl").string() + " --data-dir " + (dir / "data").string());
-        StoreRun run;
-        run.exitCode = result.exitCode;
-        run.output = result.output;
-        run.trace = sky::test::TraceEvents(result.output);
-        return run;
-    }
     fs::path dir;
 };
 
 TEST_F(StoreRuns, AWronglyTypedBalanceIsKeptAsideAndReportedNotResetUnseen) {
     const std::string damaged = "{\"Level\": 2, \"Money\": \"lots\"}";
     std::ofstream(Settings()) << damaged;
-    const StoreRun run = Play("", 3);
+    const sky::test::RunResult run =
+        sky::test::PlayGame({.dir = dir, .frames = 3, .withErrors = true});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<nlohmann::json> errors = run.Events("error");
     ASSERT_EQ(errors.size(), 1u) << run.output;
@@ -82,7 +54,11 @@ TEST_F(StoreRuns, AWronglyTypedBalanceIsKeptAsideAndReportedNotResetUnseen) {
 
 TEST_F(StoreRuns, AFifoInPlaceOfTheSettingsFileNeitherHangsTheStartNorIsTouched) {
     ASSERT_EQ(::mkfifo(Settings().c_str(), 0644), 0);
-    const StoreRun run = Play("{\"frame\": 10, \"tap\": \"Canvas/StartUI/PlayButton\"}\n", 30);
+    const sky::test::RunResult run =
+        sky::test::PlayGame({.dir = dir,
+                             .script = sky::test::TapScript(10, "Canvas/StartUI/PlayButton"),
+                             .frames = 30,
+                             .withErrors = true});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.Events("error").size(), 1u) << run.output;
     EXPECT_NE(run.output.find(Settings().string() + ": is a FIFO, not a regular file"),
@@ -96,11 +72,13 @@ TEST_F(StoreRuns, AFifoInPlaceOfTheSettingsFileNeitherHangsTheStartNorIsTouched)
 
 TEST_F(StoreRuns, TheLevelCountStopsAtItsLargestInsteadOfFallingBackToTheFirstLevel) {
     std::ofstream(Settings()) << "{\"Level\": 2147483647, \"Tutorial\": 1}";
-    const StoreRun won = Play(
-        "{\"frame\": 10, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"
-        "{\"frame\": 40, \"invoke\": \"GameManager.EndGame\", \"arg\": true}\n"
-        "{\"frame\": 70, \"tap\": \"Canvas/WinScreen/WinUI/NextButton\"}\n",
-        100);
+    const sky::test::RunResult won = sky::test::PlayGame(
+        {.dir = dir,
+         .script = "{\"frame\": 10, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"
+                   "{\"frame\": 40, \"invoke\": \"GameManager.EndGame\", \"arg\": true}\n"
+                   "{\"frame\": 70, \"tap\": \"Canvas/WinScreen/WinUI/NextButton\"}\n",
+         .frames = 100,
+         .withErrors = true});
     ASSERT_EQ(won.exitCode, 0) << won.output;
     const std::vector<nlohmann::json> loads = won.Events("level_loaded");
     ASSERT_EQ(loads.size(), 2u) << won.output;
@@ -108,7 +86,8 @@ TEST_F(StoreRuns, TheLevelCountStopsAtItsLargestInsteadOfFallingBackToTheFirstLe
     EXPECT_EQ(loads[1]["level"], INT_MAX);
     EXPECT_TRUE(won.Events("error").empty()) << won.output;
 
-    const StoreRun next = Play("", 3);
+    const sky::test::RunResult next =
+        sky::test::PlayGame({.dir = dir, .frames = 3, .withErrors = true});
     ASSERT_EQ(next.exitCode, 0) << next.output;
     EXPECT_EQ(next.Events("level_loaded").at(0)["level"], INT_MAX);
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(Settings()))["Level"], INT_MAX);

@@ -30,46 +30,11 @@ const std::string kCloseRescuePages =
     R"({"frame": 110, "tap": "Tutorial/TutorialCanvas/TutorialPanel/FullscreenClose"})"
     "\n";
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-    std::vector<nlohmann::json> trace;
-
-    std::vector<nlohmann::json> Events(const std::string& name) const {
-        std::vector<nlohmann::json> found;
-        std::copy_if(trace.begin(), trace.end(), std::back_inserter(found),
-                     [&](const nlohmann::json& line) { return line["ev"] == name; });
-        return found;
-    }
-    // The first event of that name with the field at that value, or null.
-    nlohmann::json First(const std::string& name, const std::string& field,
-                         const nlohmann::json& value) const {
-        for (const auto& line : trace) {
-            if (line["ev"] == name && line[field] == value) {
-                return line;
-            }
-        }
-        return nullptr;
-    }
-};
-
 class TutorialRuns : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = sky::test::FreshTempDir(
-            std::string("tutorial-") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = sky::test::FreshTestDir("tutorial-");
         fs::create_directories(dir / "data");
-    }
-    GameRun Play(const std::string& script, int frames) {
-        std::ofstream(dir / "in.jsonl") << script;
-        const sky::test::RunResult result = sky::test::RunSkyhook(
-            "--headless --skip-logo --frames " + std::to_string(frames) + " --trace - --input " +
-                (dir / "in.jsonl").string() + " --data-dir " + (dir / "data").string(),
-            false);
-        GameRun run{result.exitCode, result.output, {}};
-        run.trace = sky::test::TraceEvents(result.output);
-        return run;
     }
     nlohmann::json Settings() const {
         std::ifstream in(dir / "data" / "settings.json");
@@ -79,7 +44,8 @@ protected:
 };
 
 TEST_F(TutorialRuns, AFreshRunPausesForTheRescuePagesOneSecondAfterPlay) {
-    const GameRun run = Play(kPlay + kCloseRescuePages, 200);
+    const sky::test::RunResult run =
+        sky::test::PlayGame({.dir = dir, .script = kPlay + kCloseRescuePages, .frames = 200});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json play = run.First("state", "state", "InGame");
     const std::vector<nlohmann::json> pages = run.Events("tutorial_page");
@@ -104,12 +70,14 @@ TEST_F(TutorialRuns, AFreshRunPausesForTheRescuePagesOneSecondAfterPlay) {
 }
 
 TEST_F(TutorialRuns, AfterTheNextLevelLoadTheTutorialNeverShowsAgain) {
-    const GameRun first = Play(kPlay + kCloseRescuePages +
-                                   R"({"frame": 130, "invoke": "GameManager.EndGame", "arg": true})"
-                                   "\n"
-                                   R"({"frame": 160, "tap": "Canvas/WinScreen/WinUI/NextButton"})"
-                                   "\n",
-                               220);
+    const sky::test::RunResult first = sky::test::PlayGame(
+        {.dir = dir,
+         .script = kPlay + kCloseRescuePages +
+                   R"({"frame": 130, "invoke": "GameManager.EndGame", "arg": true})"
+                   "\n"
+                   R"({"frame": 160, "tap": "Canvas/WinScreen/WinUI/NextButton"})"
+                   "\n",
+         .frames = 220});
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const nlohmann::json stored = first.First("setting_written", "key", "Tutorial");
     const nlohmann::json next = first.First("level_loaded", "type", "NextLevel");
@@ -123,7 +91,8 @@ TEST_F(TutorialRuns, AfterTheNextLevelLoadTheTutorialNeverShowsAgain) {
         nlohmann::json settings = Settings();
         settings["Level"] = 0;
         std::ofstream(dir / "data" / "settings.json") << settings.dump();
-        const GameRun later = Play(kPlay, 200);
+        const sky::test::RunResult later =
+            sky::test::PlayGame({.dir = dir, .script = kPlay, .frames = 200});
         ASSERT_EQ(later.exitCode, 0) << later.output;
         EXPECT_EQ(later.Events("level_loaded").at(0)["template"], "levels/level01.json");
         EXPECT_TRUE(later.Events("tutorial_page").empty()) << later.output;
@@ -133,12 +102,13 @@ TEST_F(TutorialRuns, AfterTheNextLevelLoadTheTutorialNeverShowsAgain) {
 }
 
 TEST_F(TutorialRuns, ARetryWithinTheFirstSecondShowsNoRescuePages) {
-    const GameRun run =
-        Play(kPlay + R"({"frame": 20, "invoke": "GameManager.EndGame", "arg": false})"
-                     "\n"
-                     R"({"frame": 40, "tap": "Canvas/FailScreen/FailUI/RetryButton"})"
-                     "\n",
-             200);
+    const sky::test::RunResult run = sky::test::PlayGame(
+        {.dir = dir,
+         .script = kPlay + R"({"frame": 20, "invoke": "GameManager.EndGame", "arg": false})"
+                           "\n"
+                           R"({"frame": 40, "tap": "Canvas/FailScreen/FailUI/RetryButton"})"
+                           "\n",
+         .frames = 200});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_FALSE(run.First("level_loaded", "type", "Restart").is_null()) << run.output;
     EXPECT_TRUE(run.Events("tutorial_page").empty());

@@ -2,7 +2,8 @@
 // A fresh process for the game flow: the class-level state of the loader, the game state, the
 // player statistics and the pools cleared, the settings store empty and in memory, haptics
 // recorded, the random stream seeded, and a world stepped by an exact frame time. Helpers build
-// small level templates in code or open the shipped game scene.
+// small level templates in code or open the shipped game scene, and count the haptics played
+// and the events traced.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/core/trace.h"
 #include "platform/data/assets.h"
 #include "platform/haptics/haptics.h"
+#include "platform/haptics/recording_haptic_backend.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "services/object_pooler.h"
@@ -114,6 +116,24 @@ protected:
         return level != nullptr ? level->name() : "";
     }
     static std::size_t HapticCount() { return Haptics::Recording()->Total(); }
+    // The haptics of that style among the kept recent ones.
+    static std::size_t HapticsOf(HapticStyle style) {
+        std::size_t count = 0;
+        for (HapticStyle played : Haptics::Recording()->Played()) {
+            count += played == style ? 1 : 0;
+        }
+        return count;
+    }
+    // The trace events of that name, from the test's start.
+    std::vector<nlohmann::json> Events(const std::string& name) const {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& line : trace) {
+            if (line["ev"] == name) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
 
     World world;
     // The trace lines of the test, for the tests that read them.

@@ -33,7 +33,7 @@ TEST_F(HelicopterTest, TheRopeEndReachesTheHostageIn04SecondsAndItShrinksAwayAt2
     RunUntil(taken, 0.39);
     EXPECT_NE(hostage.parent(), rope);
     EXPECT_TRUE(Events("hostage_saved").empty());
-    EXPECT_EQ(Haptic(HapticStyle::Success), 0u);
+    EXPECT_EQ(HapticsOf(HapticStyle::Success), 0u);
 
     RunUntil(taken, 0.4);
     ASSERT_EQ(hostage.parent(), rope);
@@ -46,7 +46,7 @@ TEST_F(HelicopterTest, TheRopeEndReachesTheHostageIn04SecondsAndItShrinksAwayAt2
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0]["text"], "HOSTAGE SAVED");
     EXPECT_EQ(banners[0]["color"], nlohmann::json::array({0, 1, 0, 1}));
-    EXPECT_EQ(Haptic(HapticStyle::Success), 1u);
+    EXPECT_EQ(HapticsOf(HapticStyle::Success), 1u);
 
     // The rope end heads back under the body and carries the hostage up with it.
     RunUntil(taken, 1.5);
@@ -135,7 +135,7 @@ TEST_F(HelicopterTest, TheRopeEndSwingsOneUnitAboveAChestIn02SecondsWithoutABann
     const double taken = Time::time();
     vehicle->OnCollectChest(chest->transform());
     EXPECT_TRUE(controller->isCollected());
-    EXPECT_EQ(Haptic(HapticStyle::Success), 1u);
+    EXPECT_EQ(HapticsOf(HapticStyle::Success), 1u);
     ASSERT_EQ(Events("chest_collected").size(), 1u);
     EXPECT_EQ(Events("chest_collected")[0]["reward"], "Health");
 
@@ -169,7 +169,7 @@ TEST_F(HelicopterTest, AHostageOrAChestIsTakenOnceEvenWhenTwoCompletionsComeInOn
     vehicle->OnCollectChest(chest->transform());
     vehicle->OnCollectChest(chest->transform());
     EXPECT_EQ(Events("chest_collected").size(), 1u);
-    EXPECT_EQ(Haptic(HapticStyle::Success), 1u);
+    EXPECT_EQ(HapticsOf(HapticStyle::Success), 1u);
     EXPECT_FALSE(chest->GetComponent<BoxCollider>()->enabled());
 
     Transform& hostage = Hostage("Hostage", Vector3(4.0f, 0.0f, 9.0f));
@@ -208,7 +208,7 @@ TEST_F(HelicopterTest, TheRopeKnocksALooseObjectAtSpeed3AndLeavesStaticSceneryAl
     loose.rigidbody = crateBody;
     vehicle->OnRopeCollision(loose);
     EXPECT_FALSE(crateBody->isKinematic);
-    EXPECT_EQ(Haptic(HapticStyle::SoftImpact), 1u);
+    EXPECT_EQ(HapticsOf(HapticStyle::SoftImpact), 1u);
     Frames(2, kStep);
     EXPECT_NEAR(glm::length(crateBody->velocity()), 3.0f, 1e-3f);
 }

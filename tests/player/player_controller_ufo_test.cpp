@@ -57,7 +57,7 @@ TEST_F(UfoTest, AHostageGlidesIntoTheBodyIn08SecondsUnderTheBeamAndVanishes) {
     EXPECT_NEAR(Events("hostage_saved")[0]["t"].get<double>() - taken, 0.8, kStep);
     ASSERT_EQ(Events("banner").size(), 1u);
     EXPECT_EQ(Events("banner")[0]["text"], "HOSTAGE SAVED");
-    EXPECT_EQ(Haptic(HapticStyle::Success), 1u);
+    EXPECT_EQ(HapticsOf(HapticStyle::Success), 1u);
     // The body pulses to 1.15 and back.
     EXPECT_NEAR(LargestScaleFor(0.3), 1.15f, 0.01f);
     EXPECT_EQ(body->localScale(), Vector3(1.0f));
@@ -113,7 +113,7 @@ TEST_F(UfoTest, AChestOpensWithASuccessHapticAndItsPowerPulsesTheBodyLater) {
     vehicle->OnCollectChest(chest->transform());
     vehicle->OnCollectChest(chest->transform());
     EXPECT_EQ(Events("chest_collected").size(), 1u);
-    EXPECT_EQ(Haptic(HapticStyle::Success), 1u);
+    EXPECT_EQ(HapticsOf(HapticStyle::Success), 1u);
     RunUntil(taken, 1.9);
     ASSERT_EQ(Events("power_gained").size(), 1u);
     EXPECT_EQ(Events("power_gained")[0]["reward"], "Bomb");

@@ -96,23 +96,6 @@ protected:
             Frames(1, kStep);
         }
     }
-    // The trace events of one name, in order.
-    std::vector<nlohmann::json> Events(const std::string& name) const {
-        std::vector<nlohmann::json> found;
-        for (const auto& line : trace) {
-            if (line["ev"] == name) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-    static std::size_t Haptic(HapticStyle style) {
-        std::size_t count = 0;
-        for (HapticStyle played : Haptics::Recording()->Played()) {
-            count += played == style ? 1 : 0;
-        }
-        return count;
-    }
     static float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
     // Every live copy of the rescue effect.
     std::vector<GameObject*> RescueEffects() const {

@@ -201,23 +201,6 @@ protected:
         }
         return found;
     }
-    static std::size_t HapticsOf(HapticStyle style) {
-        std::size_t count = 0;
-        for (HapticStyle played : Haptics::Recording()->Played()) {
-            count += played == style ? 1 : 0;
-        }
-        return count;
-    }
-    // The trace events of that name, from the test's start.
-    std::vector<nlohmann::json> Events(const std::string& name) const {
-        std::vector<nlohmann::json> found;
-        for (const nlohmann::json& line : trace) {
-            if (line["ev"] == name) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
 
     GameObject* ground = nullptr;
     GameObject* ui = nullptr;

@@ -166,9 +166,9 @@ TEST_F(EventTriggerBindingTest, BoundOperationsReceiveTheColliderOrTheCollisionO
     AddBody(rope, false);
     rope->AddComponent<SphereCollider>()->radius = 0.25f;
 
-    Steps(2);
+    Frames(2);
     visitor->transform().SetPosition({10, 0, 0});
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(taker->heard, (std::vector<std::string>{"say hello", "rope RopeEnd 1", "stay Hostage",
                                                       "exit Hostage"}));
 }
@@ -181,7 +181,7 @@ TEST_F(EventTriggerBindingTest, AnExplicitArgumentStillStandsInForTheReportsOwn)
     GameObject* visitor = Make("Hostage", {0, 0, 0});
     AddBody(visitor, true);
     visitor->AddComponent<SphereCollider>()->radius = 0.25f;
-    Steps(2);
+    Frames(2);
     EXPECT_EQ(copy->Find("Player")->GetComponent<ReportTaker>()->heard,
               std::vector<std::string>{"stay Zone"});
 }

@@ -1,5 +1,6 @@
 #include "support/run_skyhook.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -8,6 +9,73 @@
 #include <sstream>
 
 namespace sky::test {
+
+namespace {
+
+bool Matches(const nlohmann::json& line, const std::string& event) {
+    const auto ev = line.find("ev");
+    return ev != line.end() && *ev == event;
+}
+
+bool Matches(const nlohmann::json& line, const std::string& event, const std::string& field,
+             const nlohmann::json& value) {
+    if (!Matches(line, event)) {
+        return false;
+    }
+    const auto found = line.find(field);
+    return found != line.end() && *found == value;
+}
+
+// Splits the output into trace events and the other lines.
+void ReadOutput(RunResult& result) {
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (parsed.is_object() && parsed.contains("ev")) {
+            result.trace.push_back(std::move(parsed));
+        } else {
+            result.log += line + "\n";
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<nlohmann::json> RunResult::Events(const std::string& name) const {
+    return EventsNamed(trace, name);
+}
+
+std::vector<nlohmann::json> RunResult::Events(const std::string& name, const std::string& field,
+                                              const nlohmann::json& value) const {
+    return EventsNamed(trace, name, field, value);
+}
+
+nlohmann::json RunResult::First(const std::string& name) const {
+    for (const nlohmann::json& line : trace) {
+        if (Matches(line, name)) {
+            return line;
+        }
+    }
+    return nullptr;
+}
+
+nlohmann::json RunResult::First(const std::string& name, const std::string& field,
+                                const nlohmann::json& value) const {
+    for (const nlohmann::json& line : trace) {
+        if (Matches(line, name, field, value)) {
+            return line;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t RunResult::Count(const std::string& name) const {
+    std::size_t count = 0;
+    for (const nlohmann::json& line : trace) {
+        count += Matches(line, name) ? 1 : 0;
+    }
+    return count;
+}
 
 RunResult RunSkyhook(const std::string& arguments, bool withErrors) {
     return RunSkyhookWithEnvironment("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
@@ -29,7 +97,30 @@ RunResult RunSkyhookWithEnvironment(const std::string& environment, const std::s
     }
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ReadOutput(result);
     return result;
+}
+
+RunResult PlayGame(const GameRun& game) {
+    std::filesystem::path input = game.input;
+    if (input.empty()) {
+        input = game.dir / "script.jsonl";
+        std::ofstream(input) << game.script;
+    }
+    std::filesystem::path data = game.data;
+    if (data.empty()) {
+        data = game.dir / "data";
+        std::filesystem::create_directories(data);
+    }
+    std::string arguments = "--headless --skip-logo --frames " + std::to_string(game.frames) +
+                            " --trace - --input " + input.string() + " --data-dir " + data.string();
+    if (!game.levels.empty()) {
+        arguments += " --levels " + game.levels.string();
+    }
+    if (!game.arguments.empty()) {
+        arguments += " " + game.arguments;
+    }
+    return RunSkyhook(arguments, game.withErrors);
 }
 
 std::filesystem::path FreshTempDir(const std::string& name) {
@@ -39,23 +130,22 @@ std::filesystem::path FreshTempDir(const std::string& name) {
     return dir;
 }
 
+std::filesystem::path FreshTestDir(const std::string& prefix) {
+    return FreshTempDir(prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
 std::vector<nlohmann::json> TraceEvents(const std::string& output) {
-    std::vector<nlohmann::json> events;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_object() && parsed.contains("ev")) {
-            events.push_back(std::move(parsed));
-        }
-    }
-    return events;
+    RunResult result;
+    result.output = output;
+    ReadOutput(result);
+    return result.trace;
 }
 
 std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace,
                                         const std::string& event) {
     std::vector<nlohmann::json> found;
     for (const nlohmann::json& line : trace) {
-        if (line["ev"] == event) {
+        if (Matches(line, event)) {
             found.push_back(line);
         }
     }
@@ -64,14 +154,22 @@ std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace
 
 std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace,
                                         const std::string& event, const std::string& field,
-                                        const std::string& value) {
+                                        const nlohmann::json& value) {
     std::vector<nlohmann::json> found;
-    for (const nlohmann::json& line : EventsNamed(trace, event)) {
-        if (line[field] == value) {
+    for (const nlohmann::json& line : trace) {
+        if (Matches(line, event, field, value)) {
             found.push_back(line);
         }
     }
     return found;
+}
+
+std::vector<int> FramesOf(const std::vector<nlohmann::json>& events) {
+    std::vector<int> frames;
+    for (const nlohmann::json& event : events) {
+        frames.push_back(event["frame"]);
+    }
+    return frames;
 }
 
 std::string DragScript(int frame, int x, int y, int dx, int dy, int steps) {
@@ -87,11 +185,26 @@ std::string DragScript(int frame, int x, int y, int dx, int dy, int steps) {
     return script.str();
 }
 
+std::string TapScript(int frame, const std::string& path) {
+    return nlohmann::json{{"frame", frame}, {"tap", path}}.dump() + "\n";
+}
+
 std::filesystem::path TutorialSeenDataDir(const std::filesystem::path& dir) {
     const std::filesystem::path data = dir / "data";
     std::filesystem::create_directories(data);
     std::ofstream(data / "settings.json") << "{\"Tutorial\": 1}";
     return data;
+}
+
+std::filesystem::path ShippedLevelsDir(const std::filesystem::path& dir,
+                                       const std::vector<std::string>& files) {
+    const std::filesystem::path levels = dir / "levels";
+    std::filesystem::create_directories(levels);
+    for (const std::string& file : files) {
+        std::filesystem::copy_file(std::filesystem::path(SKYHOOK_ASSETS_DIR) / "levels" / file,
+                                   levels / file);
+    }
+    return levels;
 }
 
 }  // namespace sky::test

@@ -10,13 +10,15 @@
 
 #include "platform/anim/animator.h"
 #include "platform/anim/controller_loader.h"
-#include "platform/scene/world.h"
+#include "platform/platform_world.h"
 
 namespace sky {
 
-class AnimatorRig : public ::testing::Test {
+class AnimatorRig : public ::testing::Test, public test::PlatformWorld {
 protected:
     static constexpr float kFrame = 0.25f;
+
+    AnimatorRig() : PlatformWorld(kFrame) {}
 
     void SetUp() override {
         rig = world.CreateGameObject("Rig");
@@ -31,15 +33,8 @@ protected:
         return *animator;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            world.Step(kFrame);
-        }
-    }
-
     Vector3 BodyPosition() const { return body->transform().localPosition(); }
 
-    World world;
     GameObject* rig = nullptr;
     GameObject* body = nullptr;
     GameObject* arm = nullptr;

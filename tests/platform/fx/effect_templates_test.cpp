@@ -8,7 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/data/assets.h"
 #include "platform/fx/particle_system.h"
-#include "platform/scene/world.h"
+#include "platform/platform_world.h"
 
 namespace sky {
 namespace {
@@ -19,14 +19,17 @@ const GameObject& LoadEffect(const char* name) {
     return Assets::Get().LoadTemplate(std::string("templates/effects/") + name);
 }
 
-class EffectTemplates : public ::testing::TestWithParam<const char*> {};
+// Frames of 1/30 s.
+class EffectTemplates : public ::testing::TestWithParam<const char*>, public test::PlatformWorld {
+protected:
+    EffectTemplates() : PlatformWorld(1.0f / 30.0f) {}
+};
 
 TEST_P(EffectTemplates, ReadAsParticleSystemsThatShowParticlesAndEnd) {
     const GameObject* effect = nullptr;
     ASSERT_NO_THROW(effect = &LoadEffect(GetParam()));
 
     Random::InitState(1);
-    World world;
     GameObject* copy = world.Instantiate(*effect, Vector3{0, 2, 0}, kQuaternionIdentity);
     const Ref<GameObject> handle = copy;
     std::vector<ParticleSystem*> systems;
@@ -41,7 +44,7 @@ TEST_P(EffectTemplates, ReadAsParticleSystemsThatShowParticlesAndEnd) {
     }
     std::size_t most = 0;
     for (int frame = 0; frame < 60; ++frame) {
-        world.Step(1.0f / 30.0f);
+        Frames(1);
         if (handle) {
             std::size_t alive = 0;
             for (ParticleSystem* system : systems)
@@ -68,10 +71,10 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectTemplates,
 TEST(EffectTemplateCopies, ThatDestroyThemselvesAreGoneWhenTheyEnd) {
     for (const char* name : {"explosion.json", "rescue_sparkle.json"}) {
         const GameObject* effect = &LoadEffect(name);
-        World world;
-        const Ref<GameObject> copy = world.Instantiate(*effect);
+        test::PlatformWorld stage(1.0f / 30.0f);
+        const Ref<GameObject> copy = stage.world.Instantiate(*effect);
         for (int frame = 0; frame < 90 && copy; ++frame) {
-            world.Step(1.0f / 30.0f);
+            stage.Frames(1);
         }
         EXPECT_FALSE(copy) << name;
     }

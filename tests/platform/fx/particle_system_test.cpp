@@ -8,16 +8,17 @@
 #include "platform/core/random.h"
 #include "platform/core/vector_math.h"
 #include "platform/fx/particle_simulation.h"
-#include "platform/scene/world.h"
+#include "platform/platform_world.h"
 
 namespace sky {
 namespace {
 
 // A world stepped by a quarter second (exact in binary, so ages land exactly on lifetimes).
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public ::testing::Test, public test::PlatformWorld {
 protected:
     static constexpr float kFrame = 0.25f;
 
+    ParticleTest() : PlatformWorld(kFrame) {}
     void SetUp() override { Random::InitState(7); }
 
     // Configured while its object is inactive, so that play-on-awake sees the final settings.
@@ -31,13 +32,6 @@ protected:
         return *system;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            world.Step(kFrame);
-        }
-    }
-
-    World world;
     GameObject* object = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/vector_math.h"
 #include "platform/graphics/mesh_renderer.h"
+#include "platform/platform_world.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 
@@ -21,7 +22,8 @@ public:
     Vector3 step{0.0f};
 };
 
-class RopeRendererTest : public ::testing::Test {
+// Frames of 1/60 s.
+class RopeRendererTest : public ::testing::Test, public test::PlatformWorld {
 protected:
     RopeRendererTest() {
         // The rope's own object is posed and scaled: the drawn strand must not care.
@@ -60,7 +62,6 @@ protected:
         }
     }
 
-    World world;
     GameObject* holder = world.CreateGameObject("Rope");
     GameObject* body = world.CreateGameObject("Body");
     GameObject* end = world.CreateGameObject("RopeKeeper");
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(RopeRendererTest, ItDrivesAMeshRendererOnItsObjectWithItsOwnMeshAndColour) {
     rope->color = {1, 0, 0, 1};
-    world.Step(1.0f / 60.0f);
+    Frames(1);
     MeshRenderer* renderer = holder->GetComponent<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(rope->meshRenderer(), renderer);
@@ -80,19 +81,19 @@ TEST_F(RopeRendererTest, ItDrivesAMeshRendererOnItsObjectWithItsOwnMeshAndColour
 }
 
 TEST_F(RopeRendererTest, ItsEndsFollowTheTwoTransformsInTheFrameTheyMove) {
-    world.Step(1.0f / 60.0f);
+    Frames(1);
     ExpectStrandBetween({0, 5, 0}, {1, 1, 2});
     end->AddComponent<EndMover>()->step = {0, 0, 1};
-    world.Step(1.0f / 60.0f);
+    Frames(1);
     ExpectStrandBetween({0, 5, 0}, {1, 1, 3});
     body->transform().SetPosition({-2, 6, 1});
-    world.Step(1.0f / 60.0f);
+    Frames(1);
     ExpectStrandBetween({-2, 6, 1}, {1, 1, 4});
 
     // Straight down, along the axis the cross section is usually built from.
     end->GetComponent<EndMover>()->step = {0, 0, 0};
     end->transform().SetPosition({-2, 0, 1});
-    world.Step(1.0f / 60.0f);
+    Frames(1);
     ExpectStrandBetween({-2, 6, 1}, {-2, 0, 1});
 }
 
@@ -105,17 +106,17 @@ TEST_F(RopeRendererTest, AMissingEndHidesItWithoutAnErrorUntilItIsBack) {
     });
     MeshRenderer* renderer = rope->meshRenderer();
     world.DestroyImmediate(end);
-    world.Step(1.0f / 60.0f);
+    Frames(1);
     EXPECT_FALSE(renderer->isActiveAndEnabled());
     rope->startPoint.Reset();
     GameObject* other = world.CreateGameObject("Other");
     rope->endPoint = &other->transform();
-    world.Step(1.0f / 60.0f);
+    Frames(1);
     EXPECT_FALSE(renderer->isActiveAndEnabled());
     EXPECT_TRUE(errors.empty());
 
     rope->startPoint = &body->transform();
-    world.Step(1.0f / 60.0f);
+    Frames(1);
     EXPECT_TRUE(renderer->isActiveAndEnabled());
     ExpectStrandBetween({0, 5, 0}, {0, 0, 0});
 

@@ -11,6 +11,7 @@
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/nav_mesh_world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/platform_world.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 
@@ -21,9 +22,9 @@ constexpr int kWalkable = 8;
 constexpr int kObstacle = 9;
 
 // A 20 x 20 ground with its top at y = 0 and a 4 x 3 x 4 block at the origin.
-class NavMeshTest : public ::testing::Test {
+class NavMeshTest : public ::testing::Test, public test::PlatformWorld {
 protected:
-    NavMeshTest() {
+    NavMeshTest() : PlatformWorld(0.02f) {
         ProjectSettings::Reset();
         Box("Ground", kWalkable, Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
         // Taller than an agent: the voxels see its surface, and the ground inside must go too.
@@ -52,13 +53,11 @@ protected:
     static bool InsideBlock(const Vector3& p, float margin) {
         return std::fabs(p.x) < 2.0f + margin && std::fabs(p.z) < 2.0f + margin;
     }
-
-    World world;
 };
 
 TEST_F(NavMeshTest, TheSceneMeshIsBuiltBeforeTheFirstUpdate) {
     EXPECT_FALSE(world.System<NavMeshWorld>().hasMesh());
-    world.Step(0.02f);
+    Frames(1);
     EXPECT_TRUE(world.System<NavMeshWorld>().hasMesh());
     EXPECT_GT(world.System<NavMeshWorld>().polygonCount(), 0);
 }
@@ -100,14 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NavMeshTest, AnAgentWalksAroundTheBlockAndBrakesWithinStoppingDistance) {
-    world.Step(0.02f);
+    Frames(1);
     NavMeshAgent* agent = MakeAgent(Vector3(-6, 0, 0));
     EXPECT_EQ(agent->remainingDistance(), mathf::kInfinity);
     EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathInvalid);
     ASSERT_TRUE(agent->SetDestination(Vector3(6, 0, 0)));
     EXPECT_TRUE(agent->pathPending());
     EXPECT_FALSE(agent->hasPath());
-    world.Step(0.02f);
+    Frames(1);
     EXPECT_FALSE(agent->pathPending());
     EXPECT_TRUE(agent->hasPath());
     EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
@@ -116,24 +115,22 @@ TEST_F(NavMeshTest, AnAgentWalksAroundTheBlockAndBrakesWithinStoppingDistance) {
 
     int frames = 0;
     while (agent->remainingDistance() > agent->stoppingDistance && frames < 1000) {
-        world.Step(0.02f);
+        Frames(1);
         EXPECT_FALSE(InsideBlock(agent->transform().position(), 0.2f));
         ++frames;
     }
     EXPECT_LT(frames, 1000);
-    for (int i = 0; i < 100; ++i) {
-        world.Step(0.02f);
-    }
+    Frames(100);
     EXPECT_TRUE(agent->hasPath());
     EXPECT_LE(agent->remainingDistance(), agent->stoppingDistance);
     EXPECT_LT(glm::length(agent->velocity()), 0.05f);
 }
 
 TEST_F(NavMeshTest, ADestinationOffTheMeshGivesNoUsablePath) {
-    world.Step(0.02f);
+    Frames(1);
     NavMeshAgent* agent = MakeAgent(Vector3(-6, 0, 0));
     EXPECT_FALSE(agent->SetDestination(Vector3(40, 0, 40)));
-    world.Step(0.02f);
+    Frames(1);
     EXPECT_FALSE(agent->pathPending());
     EXPECT_FALSE(agent->hasPath());
     EXPECT_EQ(agent->remainingDistance(), mathf::kInfinity);
@@ -142,17 +139,13 @@ TEST_F(NavMeshTest, ADestinationOffTheMeshGivesNoUsablePath) {
 }
 
 TEST_F(NavMeshTest, ResettingThePathStopsTheAgent) {
-    world.Step(0.02f);
+    Frames(1);
     NavMeshAgent* agent = MakeAgent(Vector3(-6, 0, -6));
     agent->SetDestination(Vector3(6, 0, 6));
-    for (int i = 0; i < 20; ++i) {
-        world.Step(0.02f);
-    }
+    Frames(20);
     agent->ResetPath();
     EXPECT_EQ(agent->remainingDistance(), mathf::kInfinity);
-    for (int i = 0; i < 100; ++i) {
-        world.Step(0.02f);
-    }
+    Frames(100);
     EXPECT_LT(glm::length(agent->velocity()), 0.05f);
 }
 
@@ -163,7 +156,7 @@ TEST_F(NavMeshTest, AnAgentEnabledBeforeTheFirstFrameBringsTheRequestedMeshForwa
     EXPECT_FALSE(stranded->isOnNavMesh());
     EXPECT_TRUE(stranded->Warp(Vector3(6, 0, 6)));
     world.DestroyImmediate(&agent->gameObject());
-    world.Step(0.02f);
+    Frames(1);
     EXPECT_TRUE(stranded->isOnNavMesh());
 }
 

@@ -57,7 +57,7 @@ TEST_P(HingeLimits, HoldTheAngleInDegreesFromTheRestPose) {
 
     float furthest = 0.0f;
     for (int i = 0; i < 250; ++i) {
-        Steps(1);
+        Frames(1);
         furthest = std::min(furthest, hinge->angle());
         // On the circle about the anchor, in the plane of the hinge.
         const Vector3 bob = ball->transform().position();
@@ -109,7 +109,7 @@ TEST_P(ConeSwingLimits, BoundTheSwingAboutEachAxis) {
     cone->swing1Limit = c.swing1;
     cone->swing2Limit = c.swing2;
     cone->twistLimit = 10.0f;
-    Steps(250);
+    Frames(250);
     EXPECT_NEAR(DegreesBelowHorizon(rod->transform().right()), c.droop, 3.0f);
     EXPECT_NEAR(glm::length(cone->connectedWorldAnchor()), 0.0f, 0.02f);
     EXPECT_NEAR(glm::length(cone->worldAnchor()), 0.0f, 0.02f);
@@ -142,7 +142,7 @@ TEST_P(ConeTwistLimits, StopTheTwistAtTheLimit) {
     body->SetAngularVelocity(Vector3(2.0f, 0.0f, 0.0f));
     float furthest = 0.0f;
     for (int i = 0; i < 50; ++i) {
-        Steps(1);
+        Frames(1);
         const Vector3 up = rod->transform().up();
         furthest = std::max(furthest, std::atan2(up.z, up.y) * mathf::kRad2Deg);
     }
@@ -187,16 +187,16 @@ protected:
 };
 
 TEST_F(JointLifecycle, HoldsTheBodyUnderItsAnchor) {
-    Steps(50);
+    Frames(50);
     EXPECT_TRUE(rig.joint->isConnected());
     EXPECT_EQ(Connected(), 1u);
     EXPECT_NEAR(BobHeight(), 4.0f, 0.02f);
     // The anchor moved by its transform carries the bob along.
     for (int i = 0; i < 50; ++i) {
         rig.anchor->transform().Translate(Vector3(0.02f, 0.0f, 0.0f), true);
-        Steps(1);
+        Frames(1);
     }
-    Steps(250);
+    Frames(250);
     EXPECT_NEAR(rig.bob->transform().position().x, 1.0f, 0.05f);
     EXPECT_NEAR(BobHeight(), 4.0f, 0.05f);
 }
@@ -212,10 +212,10 @@ class JointBreaks : public JointLifecycle, public ::testing::WithParamInterface<
 // When the connection goes, the bob falls: no constraint is left behind to a body Bullet no
 // longer has (the sanitizer build checks that nothing touches a freed body).
 TEST_P(JointBreaks, LetTheBodyFallAndMendWhereTheyCan) {
-    Steps(10);
+    Frames(10);
     ASSERT_TRUE(rig.joint->isConnected());
     GetParam().cut(rig);
-    Steps(25);
+    Frames(25);
     EXPECT_EQ(Connected(), 0u);
     EXPECT_LT(BobHeight(), 3.2f);
     if (GetParam().mend == nullptr) {
@@ -223,7 +223,7 @@ TEST_P(JointBreaks, LetTheBodyFallAndMendWhereTheyCan) {
     }
     // Back again, the joint pulls the bob back to the rest pose it first took.
     GetParam().mend(rig);
-    Steps(150);
+    Frames(150);
     EXPECT_TRUE(rig.joint->isConnected());
     EXPECT_NEAR(BobHeight(), 4.0f, 0.05f);
     EXPECT_NEAR(glm::length(rig.joint->connectedWorldAnchor() - rig.joint->worldAnchor()), 0.0f,
@@ -252,12 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JointLifecycle, ClearingTheConnectedBodyJoinsTheWorldWhereTheBodyIs) {
-    Steps(10);
+    Frames(10);
     rig.joint->connectedBody = nullptr;
-    Steps(1);
+    Frames(1);
     EXPECT_TRUE(rig.joint->isConnected());
     rig.anchor->transform().SetPosition(Vector3(3.0f, 5.0f, 0.0f));
-    Steps(50);
+    Frames(50);
     EXPECT_NEAR(glm::length(rig.bob->transform().position() - Vector3(0.0f, 4.0f, 0.0f)), 0.0f,
                 0.02f);
     EXPECT_NEAR(glm::length(rig.joint->connectedWorldAnchor() - Vector3(0.0f, 5.0f, 0.0f)), 0.0f,
@@ -265,24 +265,24 @@ TEST_F(JointLifecycle, ClearingTheConnectedBodyJoinsTheWorldWhereTheBodyIs) {
 }
 
 TEST_F(JointLifecycle, DestroyingTheJoinedBodyItselfLeavesNothingBehind) {
-    Steps(10);
+    Frames(10);
     world.DestroyImmediate(rig.bob);
-    Steps(5);
+    Frames(5);
     EXPECT_EQ(Connected(), 0u);
     // The anchor may still be switched and rebuilt without its old partner.
     rig.anchorBody->SetIsKinematic(false);
-    Steps(5);
+    Frames(5);
     EXPECT_LT(rig.anchor->transform().position().y, 5.0f);
 }
 
 TEST_F(JointLifecycle, ABodyRebuiltOnAKinematicSwitchKeepsItsJoint) {
     rig.bobBody->SetIsKinematic(true);
-    Steps(10);
+    Frames(10);
     EXPECT_TRUE(rig.joint->isConnected());
     rig.bobBody->SetIsKinematic(false);
     rig.anchorBody->SetIsKinematic(false);
     rig.anchorBody->useGravity = false;
-    Steps(25);
+    Frames(25);
     EXPECT_TRUE(rig.joint->isConnected());
     // Both dynamic now: the bob's weight drags the weightless anchor down with it.
     EXPECT_LT(rig.anchor->transform().position().y, 4.85f);
@@ -292,7 +292,7 @@ TEST_F(JointLifecycle, ABodyRebuiltOnAKinematicSwitchKeepsItsJoint) {
 TEST_F(JointLifecycle, JoinsNothingWithoutTwoBodies) {
     // A connected body that is the joint's own joins nothing.
     rig.joint->connectedBody = rig.bobBody;
-    Steps(10);
+    Frames(10);
     EXPECT_FALSE(rig.joint->isConnected());
     EXPECT_LT(BobHeight(), 3.9f);
     EXPECT_EQ(rig.joint->connectedWorldAnchor(), rig.joint->worldAnchor());
@@ -300,16 +300,16 @@ TEST_F(JointLifecycle, JoinsNothingWithoutTwoBodies) {
     // Nor does a joint on an object without a body.
     auto* loose = Make("Loose", Vector3(0.0f))->AddComponent<HingeJoint>();
     loose->connectedBody = rig.anchorBody;
-    Steps(2);
+    Frames(2);
     EXPECT_FALSE(loose->isConnected());
     EXPECT_EQ(loose->angle(), 0.0f);
 
     // Giving the bob's joint the anchor again joins them where they are now.
     rig.joint->connectedBody = rig.anchorBody;
-    Steps(1);
+    Frames(1);
     EXPECT_TRUE(rig.joint->isConnected());
     const float joinedAt = BobHeight();
-    Steps(50);
+    Frames(50);
     EXPECT_NEAR(BobHeight(), joinedAt, 0.05f);
 }
 
@@ -332,7 +332,7 @@ TEST_P(JoinedCollisions, AreOffUnlessEnabled) {
     auto* hinge = second->gameObject().AddComponent<HingeJoint>();
     hinge->connectedBody = firstBody;
     hinge->enableCollision = GetParam().enableCollision;
-    Steps(20);
+    Frames(20);
     const bool hit = !Take().empty();
     EXPECT_EQ(hit, GetParam().hit);
     if (!GetParam().hit) {

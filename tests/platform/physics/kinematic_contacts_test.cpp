@@ -35,7 +35,7 @@ TEST_P(KinematicContacts, ReportAHitOnlyAgainstOtherBodies) {
     Log all;
     for (int i = 0; i < 24; ++i) {
         probe->transform().SetPosition(Vector3(-3.0f + 0.25f * static_cast<float>(i), 0.0f, 0.0f));
-        Steps(1);
+        Frames(1);
         for (const std::string& line : Take()) {
             all.push_back(line);
         }
@@ -75,14 +75,14 @@ TEST_F(KinematicContacts, KnockedContainerFallsOntoTheGroundItUsedToIgnore) {
     container->AddComponent<BoxCollider>();
     Rigidbody* body = AddBody(container, true);
     Record(container);
-    Steps(5);
+    Frames(5);
     // Resting on the ground while kinematic reports nothing.
     EXPECT_EQ(Take(), Log{});
 
     container->transform().SetPosition(Vector3(0.0f, 3.0f, 0.0f));
     body->SetIsKinematic(false);
     body->AddForce(Vector3(3.0f, 0.0f, 0.0f), ForceMode::VelocityChange);
-    Steps(60);
+    Frames(60);
     EXPECT_EQ(Take(), Log{"Container: hit Ground"});
     EXPECT_NEAR(container->transform().position().y, 0.5f, 0.05f);
 }

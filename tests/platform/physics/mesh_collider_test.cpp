@@ -66,7 +66,7 @@ TEST_F(MeshColliderTest, ConvexConeTriggerCatchesWhatIsInsideItsHullOnly) {
     // Within the hull's bounds, but above its top face near the apex.
     probe("Above", Vector3(2.0f, 3.0f, 0.0f));
     probe("Far", Vector3(10.2f, 0.0f, 0.0f));  // beyond the far cap
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"Sentry: enter Inside"}));
 
     std::array<Collider*, 4> found{};
@@ -80,10 +80,10 @@ TEST_F(MeshColliderTest, AChangedMeshRebuildsTheShape) {
     auto* collider = MakeWith<MeshCollider>("Hull", Vector3(0.0f));
     collider->convex = true;
     collider->sharedMesh = mesh;
-    Steps(1);
+    Frames(1);
     EXPECT_TRUE(Physics::Raycast(Vector3(0.2f, 5.0f, 0.2f), -kVectorUp, 10.0f));
     mesh->SetVertices({{5, 0, 5}, {6, 0, 5}, {5, 1, 5}, {5, 0, 6}});
-    Steps(1);
+    Frames(1);
     EXPECT_FALSE(Physics::Raycast(Vector3(0.2f, 5.0f, 0.2f), -kVectorUp, 10.0f));
     EXPECT_TRUE(Physics::Raycast(Vector3(5.2f, 5.0f, 5.2f), -kVectorUp, 10.0f));
 }
@@ -100,7 +100,7 @@ TEST_F(MeshColliderTest, MeshRejectsTrianglesOutsideItsVertices) {
 
 TEST_F(MeshColliderTest, MeshColliderWithoutAMeshTouchesNothing) {
     MakeWith<MeshCollider>("Empty", Vector3(0.0f));
-    Steps(1);
+    Frames(1);
     EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), -kVectorUp, 10.0f));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A small world for physics tests: objects made from code, stepped one fixed step (0.02 s) at
-// a time, with a component that records every report it receives.
+// A small world for physics tests: objects made from code, stepped by frames of one fixed step
+// (0.02 s), with a component that records every report it receives.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/platform_world.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 
@@ -45,11 +46,11 @@ private:
     }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public ::testing::Test, public PlatformWorld {
 protected:
     static constexpr float kStep = 0.02f;
 
-    PhysicsTest() {
+    PhysicsTest() : PlatformWorld(kStep) {
         ProjectSettings::Reset();
         Physics::queriesHitTriggers = true;
         Physics::gravity = Vector3(0.0f, -9.81f, 0.0f);
@@ -79,11 +80,6 @@ protected:
         recorder->log = &log;
         return recorder;
     }
-    void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            world.Step(kStep);
-        }
-    }
     // The log since the last call.
     std::vector<std::string> Take() {
         std::vector<std::string> taken;
@@ -91,7 +87,6 @@ protected:
         return taken;
     }
 
-    World world;
     std::vector<std::string> log;
 };
 

@@ -94,7 +94,7 @@ TEST_F(RagdollTest, KilledSoldierFallsAsOnePieceAndLiesOnTheGround) {
     GameObject* soldier = Spawn(Vector3(2.0f, 0.0f, 0.0f));
     ASSERT_EQ(bodies.size(), 5u);
     ASSERT_EQ(joints.size(), 4u);
-    Steps(10);
+    Frames(10);
     // Alive: kinematic, joined, standing where the template put it.
     EXPECT_EQ(world.System<PhysicsWorld>().connectedJointCount(), 4u);
     EXPECT_EQ(soldier->transform().GetChild(0).position(), Vector3(2.0f, 1.0f, 0.0f));
@@ -107,7 +107,7 @@ TEST_F(RagdollTest, KilledSoldierFallsAsOnePieceAndLiesOnTheGround) {
         ->AddForce(Vector3(0.0f, 0.0f, 3.0f), ForceMode::VelocityChange);
     float widestGap = 0.0f;
     for (int i = 0; i < 200; ++i) {
-        Steps(1);
+        Frames(1);
         widestGap = std::max(widestGap, WidestJointGap());
     }
     EXPECT_EQ(world.System<PhysicsWorld>().connectedJointCount(), 4u);
@@ -145,7 +145,7 @@ TEST_F(RagdollTest, KilledSoldierFallsAsOnePieceAndLiesOnTheGround) {
         lying.push_back(body->transform().position());
     }
     SetRagdoll(false);
-    Steps(20);
+    Frames(20);
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         EXPECT_EQ(bodies[i]->transform().position(), lying[i]);
     }
@@ -155,7 +155,7 @@ TEST_F(RagdollTest, KilledSoldierFallsAsOnePieceAndLiesOnTheGround) {
 TEST_F(RagdollTest, EachCopyJoinsItsOwnLimbsAndADestroyedSoldierLeavesNoJoint) {
     GameObject* first = Spawn(Vector3(-3.0f, 0.0f, 0.0f));
     GameObject* second = Spawn(Vector3(3.0f, 0.0f, 0.0f));
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(world.System<PhysicsWorld>().connectedJointCount(), 8u);
     // References inside a copy point into that copy.
     const auto rootOf = [](const Component& component) {
@@ -172,9 +172,9 @@ TEST_F(RagdollTest, EachCopyJoinsItsOwnLimbsAndADestroyedSoldierLeavesNoJoint) {
     }
     // Both killed; the first destroyed in the middle of its fall.
     SetRagdoll(true);
-    Steps(10);
+    Frames(10);
     world.DestroyImmediate(first);
-    Steps(100);
+    Frames(100);
     EXPECT_EQ(world.System<PhysicsWorld>().connectedJointCount(), 4u);
     EXPECT_LT(second->transform().GetChild(0).position().y, 0.4f);
 }

@@ -19,14 +19,14 @@ TEST_F(RigidbodyTest, KinematicBoxMadeDynamicFliesAtTheVelocityChange) {
     crate->AddComponent<BoxCollider>();
     Rigidbody* body = AddBody(crate, true);
     body->mass = 7.0f;
-    Steps(3);
+    Frames(3);
     EXPECT_EQ(crate->transform().position(), Vector3(0.0f, 5.0f, 0.0f));
 
     // The blast: simulated at once, pushed away at 12 whatever the mass.
     body->isKinematic = false;
     const Vector3 away = glm::normalize(Vector3(3.0f, 0.0f, 4.0f));
     body->AddForce(away * 12.0f, ForceMode::VelocityChange);
-    Steps(1);
+    Frames(1);
     const Vector3 velocity = body->velocity();
     EXPECT_NEAR(glm::length(Vector3(velocity.x, 0.0f, velocity.z)), 12.0f, 1e-3f);
     EXPECT_NEAR(velocity.x / velocity.z, 0.75f, 1e-4f);
@@ -40,14 +40,14 @@ TEST_F(RigidbodyTest, SwitchingKinematicKeepsThePoseAndStartsAtRest) {
     crate->AddComponent<BoxCollider>();
     Rigidbody* body = AddBody(crate, false);
     body->SetAngularVelocity(Vector3(0.0f, 3.0f, 0.0f));
-    Steps(25);
+    Frames(25);
     ASSERT_LT(body->velocity().y, -4.0f);
 
     // Kinematic: it stops where it is and stays.
     const Vector3 position = crate->transform().position();
     const Quaternion rotation = crate->transform().rotation();
     body->SetIsKinematic(true);
-    Steps(10);
+    Frames(10);
     EXPECT_EQ(crate->transform().position(), position);
     EXPECT_EQ(crate->transform().rotation(), rotation);
     EXPECT_EQ(body->velocity(), Vector3(0.0f));
@@ -55,19 +55,19 @@ TEST_F(RigidbodyTest, SwitchingKinematicKeepsThePoseAndStartsAtRest) {
 
     // It follows its transform: a ray finds it where it was moved.
     crate->transform().SetPosition(Vector3(5.0f, 10.0f, 0.0f));
-    Steps(1);
+    Frames(1);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3(5.0f, 30.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit));
     EXPECT_EQ(hit.collider, crate->GetComponent<Collider>());
 
     // Dynamic again: from rest, not with the speed it had before, and falling.
     body->SetIsKinematic(false);
-    Steps(1);
+    Frames(1);
     EXPECT_NEAR(body->velocity().y, -9.81f * kStep, 1e-3f);
     EXPECT_NEAR(glm::length(body->angularVelocity()), 0.0f, 1e-4f);
     EXPECT_NEAR(crate->transform().position().x, 5.0f, 1e-4f);
     EXPECT_NEAR(glm::dot(crate->transform().rotation(), rotation), 1.0f, 1e-5f);
-    Steps(24);
+    Frames(24);
     EXPECT_NEAR(body->velocity().y, -9.81f * 25.0f * kStep, 1e-2f);
 }
 
@@ -77,11 +77,11 @@ TEST_F(RigidbodyTest, AVelocitySetWhileKinematicIsTheOneItStartsWith) {
     Rigidbody* body = AddBody(crate, true);
     body->useGravity = false;
     body->SetVelocity(Vector3(2.0f, 0.0f, 0.0f));
-    Steps(3);
+    Frames(3);
     EXPECT_EQ(crate->transform().position(), Vector3(0.0f));
     // Written directly, as data and the inspector do.
     body->isKinematic = false;
-    Steps(1);
+    Frames(1);
     EXPECT_NEAR(body->velocity().x, 2.0f, 1e-4f);
     EXPECT_NEAR(crate->transform().position().x, 2.0f * kStep, 1e-4f);
 }
@@ -91,7 +91,7 @@ TEST_F(RigidbodyTest, AddForceOnAKinematicBodyDoesNothing) {
     crate->AddComponent<BoxCollider>();
     Rigidbody* body = AddBody(crate, true);
     body->AddForce(Vector3(5.0f, 0.0f, 0.0f), ForceMode::VelocityChange);
-    Steps(2);
+    Frames(2);
     EXPECT_EQ(body->velocity(), Vector3(0.0f));
     EXPECT_EQ(crate->transform().position(), Vector3(0.0f));
 }
@@ -111,9 +111,9 @@ TEST_P(ForceModes, ChangeVelocityAsTheirUnitsSay) {
     body->mass = 2.0f;
     body->useGravity = false;
     body->AddForce(Vector3(10.0f, 0.0f, 0.0f), GetParam().mode);
-    Steps(1);
+    Frames(1);
     EXPECT_NEAR(body->velocity().x, GetParam().expectedSpeed, 1e-4f);
-    Steps(1);
+    Frames(1);
     EXPECT_NEAR(body->velocity().x, GetParam().expectedSpeed, 1e-4f);
 }
 
@@ -129,19 +129,19 @@ TEST_F(RigidbodyTest, DynamicBodyFallsAndIsWrittenBackToItsTransform) {
     GameObject* ball = Make("Ball", Vector3(0.0f, 100.0f, 0.0f));
     ball->AddComponent<SphereCollider>();
     Rigidbody* body = AddBody(ball, false);
-    Steps(50);
+    Frames(50);
     EXPECT_NEAR(body->velocity().y, -9.81f, 1e-2f);
     EXPECT_LT(ball->transform().position().y, 96.0f);
 
     // Moved by its transform, it goes on from there.
     ball->transform().SetPosition(Vector3(10.0f, 50.0f, 0.0f));
-    Steps(1);
+    Frames(1);
     EXPECT_NEAR(ball->transform().position().x, 10.0f, 1e-4f);
     EXPECT_NEAR(ball->transform().position().y, 50.0f, 0.5f);
 
     body->useGravity = false;
     body->SetVelocity(Vector3(0.0f));
-    Steps(10);
+    Frames(10);
     EXPECT_NEAR(body->velocity().y, 0.0f, 1e-5f);
 }
 
@@ -155,7 +155,7 @@ TEST_F(RigidbodyTest, CollisionEnterCarriesContactsFromEachSide) {
 
     std::vector<std::string> all;
     for (int i = 0; i < 60; ++i) {
-        Steps(1);
+        Frames(1);
         for (const std::string& line : Take()) {
             all.push_back(line);
         }
@@ -182,7 +182,7 @@ TEST_F(RigidbodyTest, BodiesFallThroughLayersThatDoNotCollide) {
     ball->SetLayer(4);
     ball->AddComponent<SphereCollider>();
     AddBody(ball, false);
-    Steps(50);
+    Frames(50);
     EXPECT_LT(ball->transform().position().y, -2.0f);
 }
 
@@ -192,11 +192,11 @@ TEST_F(RigidbodyTest, CentreOfMassFollowsTheCollidersUntilSet) {
     box->center = Vector3(0.0f, 1.0f, 0.0f);
     Rigidbody* body = AddBody(crate, false);
     body->useGravity = false;
-    Steps(1);
+    Frames(1);
     EXPECT_NEAR(body->centerOfMass().y, 1.0f, 1e-5f);
 
     body->SetCenterOfMass(Vector3(0.0f, -1.0f, 0.0f));
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(body->centerOfMass(), Vector3(0.0f, -1.0f, 0.0f));
     EXPECT_NEAR(body->worldCenterOfMass().y, -1.0f, 1e-4f);
     // The body did not jump when its centre moved.
@@ -213,7 +213,7 @@ TEST_F(RigidbodyTest, KinematicBodyPushesADynamicOne) {
     AddBody(crate, false);
     for (int i = 0; i < 50; ++i) {
         pusher->transform().Translate(Vector3(0.05f, 0.0f, 0.0f), true);
-        Steps(1);
+        Frames(1);
     }
     EXPECT_GT(crate->transform().position().x, 0.4f);
 }

@@ -38,7 +38,7 @@ TEST_P(TriggerSweep, ReportsEnterStayAndExitAsItPasses) {
     std::vector<Log> perStep;
     for (int i = 0; i < 10; ++i) {
         probe->transform().SetPosition(Vector3(-2.75f + 0.5f * static_cast<float>(i), 0.0f, 0.0f));
-        Steps(1);
+        Frames(1);
         perStep.push_back(Take());
     }
     if (!c.reports) {
@@ -94,38 +94,38 @@ TEST_F(TriggerReports, TwoCollidersOfOneObjectReportTwice) {
     right->center = Vector3(0.5f, 0.0f, 0.0f);
     Record(pair);
 
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: enter Pair", "Pair: enter Zone", "Zone: enter Pair",
                            "Pair: enter Zone"}));
 
     // One of them switched off inside: it just stops reporting, with no exit.
     right->SetEnabled(false);
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: stay Pair", "Pair: stay Zone"}));
 
     pair->transform().SetPosition(Vector3(10.0f, 0.0f, 0.0f));
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: exit Pair", "Pair: exit Zone"}));
 }
 
 TEST_F(TriggerReports, ColliderLeavingTheWorldInsideGivesNoExit) {
     MakeZone();
     auto* probe = MakeProbe("Probe", Vector3(0.0f));
-    Steps(2);
+    Frames(2);
     Take();
 
     probe->SetEnabled(false);
-    Steps(2);
+    Frames(2);
     EXPECT_TRUE(Take().empty());
 
     probe->SetEnabled(true);
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: enter Probe", "Probe: enter Zone"}));
 
     probe->gameObject().SetActive(false);
-    Steps(1);
+    Frames(1);
     world.DestroyImmediate(&probe->gameObject());
-    Steps(1);
+    Frames(1);
     EXPECT_TRUE(Take().empty());
 }
 
@@ -153,11 +153,11 @@ TEST_P(TriggerHandlerRemoves, OtherReportsOfTheStepStillArrive) {
     MakeProbe("Victim", Vector3(-0.5f, 0.0f, 0.0f));
     MakeProbe("Bystander", Vector3(0.5f, 0.0f, 0.0f));
 
-    Steps(1);
+    Frames(1);
     // The victim is gone before its own side hears of the enter.
     EXPECT_EQ(Take(),
               (Log{"Zone: enter Victim", "Zone: enter Bystander", "Bystander: enter Zone"}));
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: stay Bystander", "Bystander: stay Zone"}));
 }
 
@@ -171,7 +171,7 @@ TEST_F(TriggerReports, ReportsFollowCreationOrderNotPosition) {
     MakeProbe("First", Vector3(1.5f, 0.0f, 0.0f));
     MakeProbe("Second", Vector3(-1.5f, 0.0f, 0.0f));
     MakeProbe("Third", Vector3(0.0f, 1.5f, 0.0f));
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: enter First", "First: enter Zone", "Zone: enter Second",
                            "Second: enter Zone", "Zone: enter Third", "Third: enter Zone"}));
 }
@@ -185,13 +185,13 @@ TEST_F(TriggerReports, ChildColliderReportsToItsObjectAndItsBodysObject) {
     hook->transform().SetLocalPosition(Vector3(0.0f, -10.0f, 0.0f));
     hook->AddComponent<SphereCollider>();
     Record(hook);
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: enter Hook", "Hook: enter Zone", "Heli: enter Zone"}));
     EXPECT_EQ(hook->GetComponent<Collider>()->attachedRigidbody(), heli->GetComponent<Rigidbody>());
 
     // Taken off the body, the hook is a static collider: a static pair reports nothing.
     hook->transform().SetParent(nullptr);
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: exit Hook", "Hook: exit Zone"}));
 }
 
@@ -201,7 +201,7 @@ TEST_F(TriggerReports, OnlyRealShapeOverlapCounts) {
     zone->size = Vector3(2.0f);
     zone->transform().SetEulerAngles(Vector3(0.0f, 45.0f, 0.0f));
     MakeProbe("Probe", Vector3(1.2f, 0.0f, 1.2f));
-    Steps(2);
+    Frames(2);
     EXPECT_TRUE(Take().empty());
 }
 
@@ -210,10 +210,10 @@ TEST_F(TriggerReports, LayersThatDoNotCollideNeverReport) {
     MakeZone();
     SphereCollider* probe = MakeProbe("Probe", Vector3(0.0f));
     probe->gameObject().SetLayer(8);
-    Steps(1);
+    Frames(1);
     EXPECT_TRUE(Take().empty());
     probe->gameObject().SetLayer(9);
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: enter Probe", "Probe: enter Zone"}));
 }
 
@@ -222,12 +222,12 @@ TEST_F(TriggerReports, CentreMovedOutOfReachReportsExit) {
     auto* enemy = MakeWith<CapsuleCollider>("Enemy", Vector3(0.0f));
     AddBody(&enemy->gameObject(), true);
     Record(&enemy->gameObject());
-    Steps(1);
+    Frames(1);
     Take();
     enemy->SetCenter(Vector3(0.0f, -100.0f, 0.0f));
     EXPECT_FALSE(Physics::Raycast(Vector3(-5.0f, 0.0f, 0.0f), kVectorRight, 10.0f, 1u,
                                   QueryTriggerInteraction::Ignore));
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: exit Enemy", "Enemy: exit Zone"}));
 }
 
@@ -241,12 +241,12 @@ namespace {
 // behaviours of active objects.
 TEST_F(TriggerReports, ReachDisabledBehaviours) {
     MakeZone();
-    Steps(1);
+    Frames(1);
     Take();
     auto* zoneRecorder = world.Find("Zone")->GetComponent<ReportRecorder>();
     zoneRecorder->SetEnabled(false);
     MakeProbe("Probe", Vector3(0.0f));
-    Steps(1);
+    Frames(1);
     EXPECT_EQ(Take(), (Log{"Zone: enter Probe", "Probe: enter Zone"}));
 }
 

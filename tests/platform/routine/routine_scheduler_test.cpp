@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/data/type_registry.h"
+#include "platform/platform_world.h"
 
 namespace sky {
 namespace {
@@ -39,17 +40,12 @@ public:
 };
 const auto kHost = DeclareType<Host, Behaviour>("TestRoutineHost");
 
-class Routines : public ::testing::Test {
+// Frames of an eighth of a second: exact in binary, so the clock lands on the waits' ends.
+class Routines : public ::testing::Test, public test::PlatformWorld {
 protected:
+    Routines() : PlatformWorld(0.125f) {}
     void SetUp() override { host = world.CreateGameObject("host")->AddComponent<Host>(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            world.Step(step);
-        }
-    }
-    World world;
     Host* host = nullptr;
-    float step = 0.125f;  // exact in binary, so the clock lands on the waits' ends
 };
 
 TEST_F(Routines, GameTimeWaitsResumeOnTheFrameTheirTimeIsReachedAndFollowTheScale) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
+#include "platform/platform_world.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
@@ -21,14 +22,10 @@ public:
 };
 
 // Frames are a quarter second of real time.
-class DelayedDestroyTest : public ::testing::Test {
+class DelayedDestroyTest : public ::testing::Test, public test::PlatformWorld {
 protected:
+    DelayedDestroyTest() : PlatformWorld(0.25f) {}
     void SetUp() override { gDestroyed.clear(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            world.Step(0.25f);
-        }
-    }
     GameObject* Make(const std::string& name, Transform* parent = nullptr) {
         GameObject* object = world.CreateGameObject(name, parent);
         object->AddComponent<DestroyWitness>();
@@ -36,8 +33,6 @@ protected:
     }
     static bool Alive(ObjectId id) { return Object::Resolve(id) != nullptr; }
     std::size_t Pending() { return world.System<DelayedDestroys>().pendingCount(); }
-
-    World world;
 };
 
 TEST_F(DelayedDestroyTest, AnObjectGoesAtTheEndOfTheFrameThatReachesItsTimeOnGameTime) {
@@ -88,7 +83,7 @@ TEST_F(DelayedDestroyTest, DestroysDueInOneFrameGoInOrderOfTheirTimesThenOfTheir
     world.Destroy(Make("d"), 0.9f);
     world.Destroy(Make("later"), 1.5f);
     Time::setTimeScale(3.0f);
-    world.Step(1.0f / 3.0f);  // one second of game time
+    Frames(1, 1.0f / 3.0f);  // one second of game time
     EXPECT_EQ(gDestroyed, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 

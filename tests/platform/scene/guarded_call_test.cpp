@@ -25,6 +25,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/platform_world.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -105,9 +106,9 @@ public:
 
 constexpr float kFrame = 0.05f;  // more than a fixed step, so every frame steps physics
 
-class GuardStage {
+class GuardStage : public test::PlatformWorld {
 public:
-    GuardStage() {
+    GuardStage() : PlatformWorld(kFrame) {
         ProjectSettings::Reset();
         Physics::gravity = Vector3(0.0f, -9.81f, 0.0f);
         Pointer::Reset();
@@ -125,9 +126,6 @@ public:
         raiser->hook = hook;
         return *raiser;
     }
-    void Frame() { world.Step(kFrame); }
-
-    World world;
     FrameCounter* counter = nullptr;
     std::unique_ptr<AnimatorController> controller;
 };
@@ -138,7 +136,7 @@ struct CallbackCase {
     std::function<void(GuardStage&)> arrange;
     // One frame of play; input-script events are applied before it, as the game loop does.
     std::function<void(GuardStage&, int frame)> frame = [](GuardStage& stage, int) {
-        stage.Frame();
+        stage.Frames(1);
     };
 };
 
@@ -150,7 +148,7 @@ void ApplyInvoke(GuardStage& stage, int frame) {
         event.arguments = nlohmann::json::array();
         EXPECT_EQ(app::ApplyEvent(event, stage.world), "") << "the event itself is delivered";
     }
-    stage.Frame();
+    stage.Frames(1);
 }
 
 void PressThenRelease(GuardStage& stage, int frame) {
@@ -160,7 +158,7 @@ void PressThenRelease(GuardStage& stage, int frame) {
     } else if (frame == 1) {
         Pointer::Release();
     }
-    stage.Frame();
+    stage.Frames(1);
 }
 
 const char* kStateController = R"({

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
-#include "platform/scene/world.h"
+#include "platform/platform_world.h"
 #include "support/hook_recorder.h"
 
 namespace sky {
@@ -11,27 +11,26 @@ using test::HookRecorder;
 using test::Journal;
 using Calls = std::vector<std::string>;
 
-class Lifecycle : public ::testing::Test {
+// One fixed step per frame, so FixedUpdate shows in every frame after Start.
+class Lifecycle : public ::testing::Test, public test::PlatformWorld {
 protected:
+    Lifecycle() : PlatformWorld(0.02f) {}
     void SetUp() override { Journal().clear(); }
     Calls Take() {
         Calls calls = Journal();
         Journal().clear();
         return calls;
     }
-    // One fixed step per frame, so FixedUpdate shows in every frame after Start.
-    void Frame() { world.Step(0.02f); }
-    World world;
 };
 
 TEST_F(Lifecycle, AnObjectCreatedActiveWakesAtOnceAndStartsBeforeItsFirstUpdate) {
     GameObject* a = world.CreateGameObject("a");
     a->AddComponent<HookRecorder>();
     EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
-    Frame();
+    Frames(1);
     // Start precedes the first fixed step too: the first frame's step ran before Start.
     EXPECT_EQ(Take(), (Calls{"a.Start", "a.Update", "a.LateUpdate"}));
-    Frame();
+    Frames(1);
     EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
@@ -143,11 +142,11 @@ TEST_F(Lifecycle, HooksOfEachCaseInOrder) {
 TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrame) {
     GameObject* a = world.CreateGameObject("a");
     auto* recorder = a->AddComponent<HookRecorder>();
-    Frame();
+    Frames(1);
     Take();
     recorder->onUpdate = [this](HookRecorder& self) { world.Destroy(&self.gameObject()); };
     Ref<GameObject> handle(a);
-    Frame();
+    Frames(1);
     EXPECT_EQ(Take(),
               (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_TRUE(handle.IsEmpty());
@@ -157,16 +156,16 @@ TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrame) {
 TEST_F(Lifecycle, ComponentsEnabledDuringUpdateActFromTheNextFrame) {
     GameObject* a = world.CreateGameObject("a");
     auto* first = a->AddComponent<HookRecorder>();
-    Frame();
+    Frames(1);
     Take();
     first->onUpdate = [this](HookRecorder& self) {
         self.onUpdate = nullptr;
         world.CreateGameObject("b")->AddComponent<HookRecorder>();
     };
-    Frame();
+    Frames(1);
     EXPECT_EQ(Take(),
               (Calls{"a.FixedUpdate", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
-    Frame();
+    Frames(1);
     EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
                              "b.LateUpdate"}));
 }
@@ -174,10 +173,10 @@ TEST_F(Lifecycle, ComponentsEnabledDuringUpdateActFromTheNextFrame) {
 TEST_F(Lifecycle, AComponentDisabledBeforeItsStartStartsOnlyWhenEnabledAgain) {
     auto* recorder = world.CreateGameObject("a")->AddComponent<HookRecorder>();
     recorder->SetEnabled(false);
-    Frame();
+    Frames(1);
     Take();
     recorder->SetEnabled(true);
-    Frame();
+    Frames(1);
     EXPECT_EQ(Take(), (Calls{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
@@ -187,7 +186,7 @@ TEST_F(Lifecycle, AnErrorInAHookIsReportedAndTheFrameGoesOn) {
     failing->onUpdate = [](HookRecorder&) { throw MissingKeyError("pool 7"); };
     std::vector<std::string> errors;
     ScopedLogSink sink([&](LogLevel, std::string_view line) { errors.emplace_back(line); });
-    Frame();
+    Frames(1);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("missing key: pool 7 (in Update of a)"), std::string::npos);
     EXPECT_NE(std::find(Journal().begin(), Journal().end(), "b.Update"), Journal().end());

@@ -4,23 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/time.h"
-#include "platform/scene/world.h"
+#include "platform/platform_world.h"
 #include "platform/tween/tween_system.h"
 
 namespace sky {
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public ::testing::Test, public test::PlatformWorld {
 protected:
     static constexpr float kFrame = 0.25f;
 
-    void Frames(int count, float frame = kFrame) {
-        for (int i = 0; i < count; ++i) {
-            world.Step(frame);
-        }
-    }
+    TweenTest() : PlatformWorld(kFrame) {}
     TweenSystem& tweens() { return world.System<TweenSystem>(); }
-
-    World world;
 };
 
 }  // namespace sky

@@ -175,7 +175,7 @@ TEST_F(RectAndTransform, ACopyMadeAtAScreenPointAppearsThere) {
     ui().Layout();
     GameObject* copy = world.Instantiate(*coin, Vector3{123, 456, 0}, kQuaternionIdentity,
                                          &canvasObject->transform());
-    world.Step(1.0f / 60.0f);
+    Frames(1);
     const Vector2 centre = copy->GetComponent<RectTransform>()->ScreenRect()->center();
     EXPECT_NEAR(centre.x, 123, 1e-3);
     EXPECT_NEAR(centre.y, 456, 1e-3);

@@ -1,10 +1,10 @@
 #pragma once
-// A world with a 540x960 screen canvas (scale 0.5 from the 1080x1920 reference) and helpers
-// that build UI objects in a line each.
+// A world stepped by 1/60 s frames, with a 540x960 screen canvas (scale 0.5 from the 1080x1920
+// reference) and helpers that build UI objects in a line each.
 #include <gtest/gtest.h>
 
 #include "platform/input/pointer.h"
-#include "platform/scene/world.h"
+#include "platform/platform_world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -30,7 +30,7 @@ inline RectTransform* AddRect(GameObject& object, const RectDef& def) {
     return rect;
 }
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public ::testing::Test, public test::PlatformWorld {
 protected:
     void SetUp() override {
         savedWidth_ = Screen::width();
@@ -69,10 +69,9 @@ protected:
         if (release) {
             Pointer::Release();
         }
-        world.Step(1.0f / 60.0f);
+        Frames(1);
     }
 
-    World world;
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
 
