@@ -78,9 +78,10 @@ TEST(Sprites, LoadOnceFromTheAssetsAndReadBottomRowFirst) {
     const auto pixel = [&](int x, int row) {
         return &bomb.pixels[static_cast<std::size_t>((row * bomb.width + x) * 4)];
     };
-    EXPECT_GT(pixel(48, bomb.height - 8)[0], 200);
-    EXPECT_EQ(pixel(48, bomb.height - 8)[3], 255);
-    EXPECT_EQ(pixel(48, 7)[3], 0);
+    // The spark's centre is 22 pixels below the picture's top, 156 from its left.
+    EXPECT_GT(pixel(156, bomb.height - 1 - 22)[0], 200);
+    EXPECT_EQ(pixel(156, bomb.height - 1 - 22)[3], 255);
+    EXPECT_EQ(pixel(156, 7)[3], 0);
 }
 
 }  // namespace
