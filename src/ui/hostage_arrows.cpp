@@ -46,6 +46,7 @@ bool HostageArrows::IsWaiting(GameObject& hostage) {
     if (!hostage.activeInHierarchy()) {
         return false;
     }
+    colliders_.clear();
     hostage.GetComponents(colliders_);
     return std::any_of(colliders_.begin(), colliders_.end(),
                        [](const Collider* collider) { return collider->enabled(); });
@@ -76,6 +77,9 @@ HostageArrows::Placement HostageArrows::Place(Vector3 screenPoint, Vector2 scree
     placement.shown = true;
     placement.position = centre + towards * std::min(reachX, reachY);
     placement.degrees = std::atan2(towards.y, towards.x) * mathf::kRad2Deg - 90.0f;
+    if (placement.degrees < -180.0f) {
+        placement.degrees += 360.0f;
+    }
     return placement;
 }
 

@@ -29,7 +29,7 @@ public:
 
     // Where an arrow goes for a point projected to screen pixels (y up, z its depth): none
     // while the point is on the screen, else the edge point and the arrow's turn in degrees
-    // (counter-clockwise, 0 pointing up). margin is in pixels.
+    // (counter-clockwise, 0 pointing up, within -180..180). margin is in pixels.
     struct Placement {
         bool shown = false;
         Vector2 position{0.0f};
