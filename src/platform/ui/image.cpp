@@ -82,6 +82,10 @@ void Image::PopulateSliced(const UiFrame& frame, const UiScreenMap& map, const U
         const Vector2 b = map(frame.ToCanvas(part.rect.max));
         quad.min = glm::min(a, b);
         quad.max = glm::max(a, b);
+        // Scaled to nothing (a panel growing in from 0): nothing to draw, and no pivot.
+        if (quad.max.x <= quad.min.x || quad.max.y <= quad.min.y) {
+            continue;
+        }
         quad.uvMin = part.uv.min;
         quad.uvMax = part.uv.max;
         quad.pivot = (pivot - quad.min) / (quad.max - quad.min);

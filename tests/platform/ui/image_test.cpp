@@ -93,6 +93,11 @@ TEST_F(ImageDraw, ASlicedImageDrawsNineQuadsWithCornersAtTheirOwnSize) {
         EXPECT_NEAR(pivot.y, 480.0f, 1e-3f);
     }
 
+    image->transform().SetLocalScale(Vector3(0.0f, 0.0f, 1.0f));
+    ui().Layout();
+    EXPECT_TRUE(ui().drawList().quads().empty()) << "scaled to nothing, it draws nothing";
+    image->transform().SetLocalScale(Vector3(1.0f));
+
     image->sprite = Sprite();
     ui().Layout();
     ASSERT_EQ(ui().drawList().quads().size(), 1u) << "without a picture: one plain quad";
