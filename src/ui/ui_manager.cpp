@@ -41,6 +41,7 @@ const auto kDeclared = [] {
         .Field("pauseUI", &UIManager::pauseUI)
         .Field("currentLevelText", &UIManager::currentLevelText)
         .Field("endUILevelText", &UIManager::endUILevelText)
+        .Field("startLevelText", &UIManager::startLevelText)
         .Field("winEmojiSprites", &UIManager::winEmojiSprites)
         .Field("winEmojiImage", &UIManager::winEmojiImage)
         .Field("hostageImages", &UIManager::hostageImages)
@@ -164,11 +165,24 @@ void UIManager::PressThen(RectTransform* t, void (UIManager::*action)()) {
     if (t == nullptr) {
         throw MissingReferenceError("the pressed button's rect transform");
     }
-    PlayPunchAnimation(&t->gameObject(), kButtonPunch, kButtonPunchSeconds,
-                       [this, action] { (this->*action)(); });
+    TweenHandle press = PlayPunchAnimation(&t->gameObject(), kButtonPunch, kButtonPunchSeconds,
+                                           [this, action] { (this->*action)(); });
+    // Game time stands still while paused: the pause menu's buttons press on real time, or
+    // they would never act.
+    if (GameManager::gameState == GameState::Paused) {
+        press.SetUpdate(UpdateOn::RealTime);
+    }
 }
 
 void UIManager::RestartAfterPress() {
+    // The time scale outlives the level: retrying from the pause menu resumes first, so the
+    // new attempt does not start frozen.
+    if (GameManager::gameState == GameState::Paused) {
+        GameManager::GamePauseState(false, false, 1.0f);
+        if (pauseUI.Get() != nullptr) {
+            SetScreen("pauseUI", pauseUI, false);
+        }
+    }
     LeaveLevel(&LevelLoader::RestartLevel);
 }
 

@@ -16,6 +16,10 @@
 // or the next level. Completing includes the follow-on steps that completions start (a slow
 // motion's recovery), so the next level never starts stuck half way.
 //
+// While paused the buttons press on real time (game time stands still), so the pause menu
+// acts; Retry from the pause menu resumes before it restarts, as the time scale outlives the
+// level.
+//
 // Screen changes are traced as `screen {name, shown}` with the field name of the screen.
 //
 // The feedback effects (ui_manager_feedback.cpp, ui_manager_info.cpp):
@@ -65,6 +69,9 @@ public:
     Ref<GameObject> pauseUI;
     Ref<Text> currentLevelText;
     Ref<Text> endUILevelText;
+    // The start screen's caption ("LEVEL 3"), if the layout has one; levelUI stays hidden
+    // until play begins.
+    Ref<Text> startLevelText;
     std::vector<Sprite> winEmojiSprites;
     Ref<Image> winEmojiImage;
     // As many icons as the most hostages a level may hold.

@@ -28,6 +28,9 @@ GameObject& Checked(GameObject* object, const char* what) {
 void UIManager::ShowStage() {
     endUILevelText->text = levelTextWriting;
     currentLevelText->text = std::to_string(LevelLoader::GameLevel());
+    if (Text* caption = startLevelText.Get()) {
+        caption->text = "LEVEL " + std::to_string(LevelLoader::GameLevel());
+    }
 }
 
 void UIManager::ShowHostages(int count) {

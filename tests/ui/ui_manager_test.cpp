@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tween/tween.h"
+#include "platform/ui/button.h"
 #include "ui_fixture.h"
 
 namespace sky::test {
@@ -11,6 +12,7 @@ namespace {
 TEST_F(UIManagerTest, EachStateShowsItsScreens) {
     EXPECT_EQ(Shown(), (Screens{"startUI"}));
     EXPECT_EQ(Ui().currentLevelText->text, "1") << "level 1 while Level is 0";
+    EXPECT_EQ(Ui().startLevelText->text, "LEVEL 1") << "the start screen's own caption";
     Play();
     EXPECT_EQ(Shown(), (Screens{"inGameUI", "levelUI"}));
     Ui().ChangeGamePauseState();
@@ -80,6 +82,37 @@ TEST_F(UIManagerTest, OnePressOneAction) {
     EXPECT_EQ(LevelLoader::Level, 1);
     EXPECT_EQ(CurrentLevelName(), "Level02");
     EXPECT_EQ(Ui().currentLevelText->text, "2");
+    EXPECT_EQ(Ui().startLevelText->text, "LEVEL 2");
+}
+
+TEST_F(UIManagerTest, ThePauseMenuResumesAndRetriesWhileTheGameStandsStill) {
+    Play();
+    const auto click = [](const char* button) {
+        LevelLoader::CurrentLevel->Find(std::string("Canvas/PauseUI/") + button)
+            ->GetComponent<Button>()
+            ->Click();
+    };
+    Ui().ChangeGamePauseState();
+    EXPECT_EQ(Shown(), (Screens{"inGameUI", "levelUI", "pauseUI"}));
+    click("ResumeButton");
+    EXPECT_EQ(Shown(), (Screens{"inGameUI", "levelUI"})) << "Resume acts at once";
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(GameManager::gameState, GameState::InGame);
+
+    Ui().ChangeGamePauseState();
+    const Ref<UIManager> paused = UIManager::Instance;
+    click("RetryButton");
+    Frames(1);
+    EXPECT_TRUE(paused.Get()) << "0.125 s into the 0.2 s press, on real time";
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Frames(3);
+    EXPECT_FALSE(paused.Get()) << "the level was loaded again";
+    EXPECT_EQ(CurrentLevelName(), "Level01");
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "the new attempt does not start frozen";
+    EXPECT_EQ(GameManager::gameState, GameState::Start);
+    EXPECT_EQ(Shown(), (Screens{"startUI"}));
+    Frames(4);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(UIManagerTest, LeavingALevelCompletesEveryRunningTweenFirst) {

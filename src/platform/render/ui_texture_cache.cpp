@@ -69,6 +69,15 @@ GLuint UiTextureCache::Get(const UiTexture* texture, std::uint64_t frame) {
             glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->width,
                          texture->height, 0, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
                          texture->pixels.data());
+            // Sprites are made at the largest size they are shown at; mipmaps keep them clean
+            // where they are shown smaller (a small window, an icon used twice). The font
+            // atlas packs glyphs tightly, so it stays single-level: its mips would bleed.
+            if (alpha) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            } else {
+                glGenerateMipmap(GL_TEXTURE_2D);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            }
         }
     }
     entry.lastFrame = frame;

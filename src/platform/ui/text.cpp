@@ -24,7 +24,15 @@ const auto kDeclared = DeclareType<Text, Graphic>("Text")
                            .Field("fontSize", &Text::fontSize)
                            .Field("fontStyle", &Text::fontStyle)
                            .Field("alignment", &Text::alignment)
-                           .Field("lineSpacing", &Text::lineSpacing);
+                           .Field("lineSpacing", &Text::lineSpacing)
+                           .Field("outlineColor", &Text::outlineColor)
+                           .Field("outlineWidth", &Text::outlineWidth);
+
+// The eight directions of an outline, a unit apart from the glyph.
+constexpr float kDiagonal = 0.70710678f;
+const Vector2 kOutlineDirections[] = {
+    {1.0f, 0.0f},  {kDiagonal, kDiagonal},   {0.0f, 1.0f},  {-kDiagonal, kDiagonal},
+    {-1.0f, 0.0f}, {-kDiagonal, -kDiagonal}, {0.0f, -1.0f}, {kDiagonal, -kDiagonal}};
 
 // Column 0 left, 1 centre, 2 right; row 0 upper, 1 middle, 2 lower.
 int ColumnOf(TextAnchor anchor) {
@@ -127,16 +135,28 @@ void Text::Populate(const UiFrame& frame, const UiScreenMap& map, UiStencil sten
     }
     UiQuad quad = BaseQuad(frame, map, stencil);
     quad.texture = &font->atlas();
-    const Vector2 corner = frame.rectMin;
-    for (const PlacedGlyph& glyph : glyphs_) {
-        const Vector2 a = map(frame.ToCanvas(corner + glyph.min));
-        const Vector2 b = map(frame.ToCanvas(corner + glyph.max));
-        quad.min = glm::min(a, b);
-        quad.max = glm::max(a, b);
-        quad.uvMin = glyph.uvMin;
-        quad.uvMax = glyph.uvMax;
-        out.Add(quad);
+    const auto addGlyphs = [&](Vector2 offset) {
+        const Vector2 corner = frame.rectMin + offset;
+        for (const PlacedGlyph& glyph : glyphs_) {
+            const Vector2 a = map(frame.ToCanvas(corner + glyph.min));
+            const Vector2 b = map(frame.ToCanvas(corner + glyph.max));
+            quad.min = glm::min(a, b);
+            quad.max = glm::max(a, b);
+            quad.uvMin = glyph.uvMin;
+            quad.uvMax = glyph.uvMax;
+            out.Add(quad);
+        }
+    };
+    if (outlineColor.a > 0.0f && outlineWidth > 0.0f) {
+        // The outline fades with the text (a fading banner takes its outline along).
+        quad.color =
+            Color(outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * color().a);
+        for (const Vector2& direction : kOutlineDirections) {
+            addGlyphs(direction * outlineWidth);
+        }
+        quad.color = color();
     }
+    addGlyphs(Vector2(0.0f));
 }
 
 }  // namespace sky

@@ -4,6 +4,10 @@
 // alignments: the block of lines sits at the top, middle or bottom of the rect, and each line
 // at its left, centre or right. Lines overflow the rect vertically rather than vanish.
 //
+// An outline (outlineColor with some alpha, outlineWidth above 0, in the rect's local units)
+// draws the glyphs first in that colour, shifted by the width in eight directions, so that
+// text stays readable over any picture behind it.
+//
 // The glyph layout is kept and redone only when the text, the font, the size, the alignment
 // or the rect's size change, so a steady text allocates nothing.
 #include <string>
@@ -33,6 +37,8 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float outlineWidth = 0.0f;
 
     void Populate(const UiFrame& frame, const UiScreenMap& map, UiStencil stencil,
                   UiDrawList& out) override;

@@ -64,6 +64,46 @@ TEST_F(ImageDraw, AFilledImageHandsItsFillToTheRenderer) {
     }
 }
 
+TEST_F(ImageDraw, ASlicedImageDrawsNineQuadsWithCornersAtTheirOwnSize) {
+    UiTexture picture;
+    picture.width = 64;
+    picture.height = 64;
+    picture.pixels.assign(64 * 64 * 4, 255);
+    Image* image = ImageAt(canvasObject, "panel", {0, 0}, {300, 100});
+    image->sprite = Sprite::Add("sliced_test_panel", picture);
+    image->type = Image::Type::Sliced;
+    image->sliceBorder = Vector4(20.0f);
+    ui().Layout();
+    // The canvas draws at half the reference size: the rect spans 150 x 50 pixels about the
+    // screen's centre and the 20-unit corners 10 pixels.
+    const auto& quads = ui().drawList().quads();
+    ASSERT_EQ(quads.size(), 9u);
+    EXPECT_EQ(quads[0].min, Vector2(195, 455));
+    EXPECT_EQ(quads[0].max, Vector2(205, 465));
+    EXPECT_EQ(quads[4].min, Vector2(205, 465));
+    EXPECT_EQ(quads[4].max, Vector2(335, 495));
+    EXPECT_EQ(quads[4].uvMin, Vector2(0.3125f));
+    EXPECT_EQ(quads[4].uvMax, Vector2(0.6875f));
+    EXPECT_EQ(quads[8].max, Vector2(345, 505));
+    for (const UiQuad& quad : quads) {
+        EXPECT_EQ(quad.texture, image->sprite.texture());
+        // Every part turns about the image's pivot, the screen's centre.
+        const Vector2 pivot = quad.min + quad.pivot * (quad.max - quad.min);
+        EXPECT_NEAR(pivot.x, 270.0f, 1e-3f);
+        EXPECT_NEAR(pivot.y, 480.0f, 1e-3f);
+    }
+
+    image->transform().SetLocalScale(Vector3(0.0f, 0.0f, 1.0f));
+    ui().Layout();
+    EXPECT_TRUE(ui().drawList().quads().empty()) << "scaled to nothing, it draws nothing";
+    image->transform().SetLocalScale(Vector3(1.0f));
+
+    image->sprite = Sprite();
+    ui().Layout();
+    ASSERT_EQ(ui().drawList().quads().size(), 1u) << "without a picture: one plain quad";
+    EXPECT_EQ(ui().drawList().quads()[0].min, Vector2(195, 455));
+}
+
 TEST(Sprites, LoadOnceFromTheAssetsAndReadBottomRowFirst) {
     const Sprite coin = Sprite::Load("coin");
     ASSERT_TRUE(coin);
@@ -78,9 +118,10 @@ TEST(Sprites, LoadOnceFromTheAssetsAndReadBottomRowFirst) {
     const auto pixel = [&](int x, int row) {
         return &bomb.pixels[static_cast<std::size_t>((row * bomb.width + x) * 4)];
     };
-    EXPECT_GT(pixel(48, bomb.height - 8)[0], 200);
-    EXPECT_EQ(pixel(48, bomb.height - 8)[3], 255);
-    EXPECT_EQ(pixel(48, 7)[3], 0);
+    // The spark's centre is 22 pixels below the picture's top, 156 from its left.
+    EXPECT_GT(pixel(156, bomb.height - 1 - 22)[0], 200);
+    EXPECT_EQ(pixel(156, bomb.height - 1 - 22)[3], 255);
+    EXPECT_EQ(pixel(156, 7)[3], 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/ui_fixture.h"
 
 namespace sky::testing {
@@ -99,6 +101,38 @@ TEST_F(TextLayout, ColourAndScaleChangesApplyWithoutRelayingOut) {
     EXPECT_NEAR(pulsed.center().x, normal.center().x, 0.1);  // scaled about the rect centre
     EXPECT_EQ(ui().drawList().quads()[0].color, (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(ui().drawList().quads()[0].texture->channels, 1);
+}
+
+TEST_F(TextLayout, AnOutlineDrawsTheGlyphsShiftedEightWaysUnderTheText) {
+    GameObject* box = Element(canvasObject, "label", {.sizeDelta = {400, 200}});
+    auto* text = box->AddComponent<Text>();
+    text->text = "HH";
+    text->fontSize = 80;
+    text->SetColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
+    ui().Layout();
+    ASSERT_EQ(ui().drawList().quads().size(), 2u);
+    const std::vector<UiQuad> plain = ui().drawList().quads();
+
+    text->outlineColor = Color(0.1f, 0.1f, 0.1f, 0.8f);
+    text->outlineWidth = 4.0f;  // 2 pixels on the half-size canvas
+    ui().Layout();
+    const auto& quads = ui().drawList().quads();
+    ASSERT_EQ(quads.size(), 18u);
+    // The text comes last, where it was without the outline.
+    EXPECT_EQ(quads[16].min, plain[0].min);
+    EXPECT_EQ(quads[17].max, plain[1].max);
+    EXPECT_EQ(quads[17].color, text->color());
+    // The outline fades with the text.
+    EXPECT_EQ(quads[0].color, Color(0.1f, 0.1f, 0.1f, 0.4f));
+    // Right, up, left and down of the first glyph by the width.
+    EXPECT_NEAR(quads[0].min.x - plain[0].min.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(quads[4].min.y - plain[0].min.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(quads[8].min.x - plain[0].min.x, -2.0f, 1e-4f);
+    EXPECT_NEAR(quads[12].min.y - plain[0].min.y, -2.0f, 1e-4f);
+
+    text->outlineColor.a = 0.0f;
+    ui().Layout();
+    EXPECT_EQ(ui().drawList().quads().size(), 2u) << "a clear outline draws nothing";
 }
 
 }  // namespace
