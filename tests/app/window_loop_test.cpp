@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "../flow/flow_fixture.h"
@@ -42,6 +42,7 @@ public:
 struct FakeWindowRun {
     explicit FakeWindowRun(app::Options runOptions) : options(std::move(runOptions)) {
         ResetFlowState();
+        Pointer::Reset();
         SettingsStore::Shared().SetInt(kTutorialKey, 1);
         Application::targetFrameRate() = -1;
         Application::vSyncCount() = 1;
