@@ -26,7 +26,9 @@ target_link_libraries(skyhook_platform PUBLIC glm::glm nlohmann_json::nlohmann_j
   PkgConfig::BULLET RecastNavigation::DetourCrowd RecastNavigation::Recast PkgConfig::STB)
 skyhook_precompile(skyhook_platform)
 
-file(GLOB SKYHOOK_RENDER_SOURCES CONFIGURE_DEPENDS ${SKYHOOK_SRC}/platform/render/*.cpp)
+# The renderer and the window backend of this build: the only code that knows SDL and OpenGL.
+file(GLOB SKYHOOK_RENDER_SOURCES CONFIGURE_DEPENDS ${SKYHOOK_SRC}/platform/render/*.cpp
+  ${SKYHOOK_SRC}/platform/backend/sdl/*.cpp)
 if(SKYHOOK_RENDER_SOURCES)
   add_library(skyhook_render STATIC ${SKYHOOK_RENDER_SOURCES})
   skyhook_depends(skyhook_render skyhook_platform)
@@ -42,7 +44,7 @@ if(SKYHOOK_AI_SOURCES)
 endif()
 
 set(SKYHOOK_GAME_SOURCES)
-foreach(dir flow player combat services ui)
+foreach(dir game flow player combat services ui)
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${SKYHOOK_SRC}/${dir}/*.cpp)
   list(APPEND SKYHOOK_GAME_SOURCES ${dir_sources})
 endforeach()

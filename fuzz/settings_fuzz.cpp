@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/stored_progress.h"
+#include "game/stored_progress.h"
 #include "platform/store/settings_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

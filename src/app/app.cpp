@@ -7,7 +7,7 @@
 #include "app/options.h"
 #include "app/trace_file.h"
 #include "app/window_run.h"
-#include "flow/stored_progress.h"
+#include "game/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

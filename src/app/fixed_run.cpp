@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/render_sources.h"
 #include "app/run_setup.h"
 #include "app/scenes.h"
 #include "platform/input/pointer.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/render/render_sources.h"
 #include "platform/scene/world.h"
 
 namespace sky::app {

@@ -1,7 +1,5 @@
 #include "app/options.h"
 
-#include "app/pause_request.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -205,12 +203,10 @@ std::string UsageLine() {
 }
 
 std::string HelpText() {
-    // Pausing from the keyboard is the game's own operation: mention it once it is there.
     std::string text = "skyhook: a one-finger rescue flight.\n" + UsageLine() +
                        "\n\nWithout --headless it plays in a window (540x960, resizable): the "
-                       "left mouse\nbutton is the finger, F1 shows the inspector" +
-                       (CanRequestPause() ? ", Esc or P pauses" : "") +
-                       ", closing the window quits.\n--screenshot works with or without a "
+                       "left mouse\nbutton is the finger, F1 shows the inspector, Esc or P "
+                       "pauses, closing the window quits.\n--screenshot works with or without a "
                        "display; it steps frames with the fixed\nframe time, like --headless."
                        "\n\noptions:\n";
     for (const OptionSpec& spec : kSpecs) {

@@ -2,7 +2,7 @@
 // BodyPartController: a collider part of a body (a head, a limb) that hands the damage it
 // takes, times multiply, to the damage receiver on baseDamageableObject, with the owner
 // unchanged. The receiver is looked up before the part's first frame.
-#include "combat/i_damageable.h"
+#include "game/i_damageable.h"
 #include "platform/scene/component.h"
 
 namespace sky {

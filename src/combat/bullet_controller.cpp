@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "combat/i_damageable.h"
+#include "game/i_damageable.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"

@@ -13,7 +13,7 @@
 // Models, glows, the idle tween and the animator are level design: a chest that lacks one
 // skips what needs it, and one without its reward's model still grants the power at 1.9 s.
 // A rewardType outside the four is an out-of-range error naming "rewardType".
-#include "combat/reward_type.h"
+#include "game/reward_type.h"
 #include "platform/anim/animator.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"

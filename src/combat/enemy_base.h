@@ -18,7 +18,7 @@
 // The light's colours keep the material's authored alpha, so a translucent beam stays one.
 #include <string>
 
-#include "combat/i_damageable.h"
+#include "game/i_damageable.h"
 #include "platform/core/types.h"
 #include "platform/data/inspector_event.h"
 #include "platform/scene/component.h"

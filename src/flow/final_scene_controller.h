@@ -1,6 +1,6 @@
 #pragma once
 // FinalSceneController: a designated spot of a level that ends it as won, the first time only.
-#include "flow/singleton.h"
+#include "game/singleton.h"
 
 namespace sky {
 

@@ -16,7 +16,7 @@
 // Only pause and slow motion write the engine's time scale, and nothing restores it when a
 // level ends or is replaced. While paused the pause owns it: a slow motion's timeline runs on
 // but its steps write nothing until play resumes.
-#include "flow/game_state.h"
+#include "game/game_state.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/tween/tween_handle.h"

@@ -7,6 +7,7 @@
 #include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
+#include "services/random_particle_player.h"
 #include "ui/ui_manager.h"
 
 namespace sky {

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "platform/scene/component.h"
-#include "services/random_particle_player.h"
 
 namespace sky {
+
+class RandomParticlePlayer;
 
 class HostagesManager : public Behaviour {
 public:

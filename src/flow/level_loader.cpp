@@ -4,7 +4,7 @@
 #include <string>
 
 #include "flow/level_check.h"
-#include "flow/stored_progress.h"
+#include "game/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

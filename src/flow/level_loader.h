@@ -18,8 +18,8 @@
 #include <climits>
 #include <vector>
 
-#include "flow/level_load_type.h"
 #include "flow/level_properties.h"
+#include "game/level_load_type.h"
 #include "platform/data/template_ref.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"

@@ -1,6 +1,6 @@
 #include "flow/logo_scene_controller.h"
 
-#include "platform/core/time.h"
+#include "flow/frame_policy.h"
 #include "platform/data/type_registry.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween.h"
@@ -9,7 +9,6 @@
 namespace sky {
 namespace {
 
-constexpr int kTargetFrameRate = 60;
 constexpr int kTweenCapacity = 250;
 constexpr int kSequenceCapacity = 25;
 constexpr float kFadeSeconds = 1.0f;
@@ -21,8 +20,7 @@ const auto kDeclared = DeclareType<LogoSceneController, Behaviour>("LogoSceneCon
 }  // namespace
 
 void LogoSceneController::Awake() {
-    Application::targetFrameRate() = kTargetFrameRate;
-    Application::vSyncCount() = 0;
+    RequestGameFramePolicy();
     // The tweening library's defaults live in its code: reserving its room is all it needs.
     Tween::SetCapacity(kTweenCapacity, kSequenceCapacity);
 }

@@ -1,7 +1,7 @@
 #include "flow/player_stats.h"
 
 #include "flow/level_loader.h"
-#include "flow/stored_progress.h"
+#include "game/stored_progress.h"
 #include "platform/haptics/haptics.h"
 #include "platform/store/settings_store.h"
 #include "ui/ui_manager.h"

@@ -9,7 +9,7 @@
 // or before the first UI exists) it is stored all the same, and the next UI shows the balance
 // when it starts. Each level load zeroes the level's earnings and restores health to
 // MaxHealth, so that a retried level never starts destroyed.
-#include "flow/level_load_type.h"
+#include "game/level_load_type.h"
 
 namespace sky {
 

@@ -14,8 +14,8 @@
 // Powers, health and death live in player_controller_powers.cpp.
 #include <array>
 
-#include "combat/i_damageable.h"
-#include "combat/reward_type.h"
+#include "game/i_damageable.h"
+#include "game/reward_type.h"
 #include "platform/core/types.h"
 #include "platform/data/layer_mask.h"
 #include "platform/data/template_ref.h"

@@ -1,8 +1,8 @@
 // The vehicle's special powers (gun, health, shield, bomb), its health as the game sees it and
 // its destruction, which loses the level.
-#include "combat/i_damageable.h"
 #include "flow/game_manager.h"
 #include "flow/player_stats.h"
+#include "game/i_damageable.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"

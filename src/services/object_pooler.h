@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/level_load_type.h"
+#include "game/level_load_type.h"
 #include "platform/core/types.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"

@@ -2,7 +2,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/level_loader.h"
-#include "flow/stored_progress.h"
+#include "game/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/data/type_registry.h"

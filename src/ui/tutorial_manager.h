@@ -19,8 +19,8 @@
 #include <span>
 #include <vector>
 
-#include "flow/level_load_type.h"
-#include "flow/singleton.h"
+#include "game/level_load_type.h"
+#include "game/singleton.h"
 #include "platform/data/template_ref.h"
 #include "platform/scene/event.h"
 #include "platform/ui/rect_transform.h"

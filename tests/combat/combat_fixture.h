@@ -8,7 +8,7 @@
 
 #include "../flow/flow_fixture.h"
 #include "combat/bullet_controller.h"
-#include "combat/i_damageable.h"
+#include "game/i_damageable.h"
 #include "platform/fx/particle_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"

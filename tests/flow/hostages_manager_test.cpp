@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "player/rescue_fixture.h"
+#include "services/random_particle_player.h"
 
 namespace sky::test {
 namespace {

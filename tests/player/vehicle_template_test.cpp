@@ -2,7 +2,7 @@
 // meet, and the wiring of its aim volume and of the level UI's power buttons.
 #include <gtest/gtest.h>
 
-#include "flow/stored_progress.h"
+#include "game/stored_progress.h"
 
 #include "../flow/flow_fixture.h"
 #include "combat/bullet_controller.h"

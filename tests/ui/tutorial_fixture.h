@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../flow/flow_fixture.h"
-#include "flow/stored_progress.h"
+#include "game/stored_progress.h"
 #include "platform/input/pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/tutorial_manager.h"

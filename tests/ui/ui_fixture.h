@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../flow/flow_fixture.h"
-#include "flow/stored_progress.h"
+#include "game/stored_progress.h"
 #include "ui/ui_manager.h"
 
 namespace sky::test {

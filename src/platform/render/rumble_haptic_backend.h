@@ -1,8 +1,8 @@
 #pragma once
 // Haptics through game controller rumble (SDL). Supported while at least one connected
 // controller can rumble; each style plays as a strength (low- and high-frequency motors) for a
-// length of time on every such controller. The window run forwards SDL's controller device
-// events here.
+// length of time on every such controller. The desktop window backend forwards SDL's controller
+// device events here.
 #include <SDL.h>
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "flow/game_state.h"
+#include "game/game_state.h"
 
 #include "platform/data/field_traits.h"
 

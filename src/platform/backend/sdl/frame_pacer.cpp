@@ -1,8 +1,8 @@
-#include "app/frame_pacer.h"
+#include "platform/backend/sdl/frame_pacer.h"
 
 #include <SDL.h>
 
-namespace sky::app {
+namespace sky {
 
 FramePacer::FramePacer()
     : frequency_(SDL_GetPerformanceFrequency()), origin_(SDL_GetPerformanceCounter()) {}
@@ -41,4 +41,4 @@ void FramePacer::EndFrame(int targetFrameRate) {
     }
 }
 
-}  // namespace sky::app
+}  // namespace sky

@@ -1,4 +1,4 @@
-#include "combat/reward_type.h"
+#include "game/reward_type.h"
 
 #include "platform/data/type_registry.h"
 

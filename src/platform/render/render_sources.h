@@ -3,11 +3,9 @@
 #include "platform/graphics/particle_draw_list.h"
 
 namespace sky {
+
 class Renderer;
 class World;
-}  // namespace sky
-
-namespace sky::app {
 
 class RenderSources {
 public:
@@ -18,4 +16,4 @@ private:
     ParticleDrawList particles_;  // refilled every frame, storage kept
 };
 
-}  // namespace sky::app
+}  // namespace sky

@@ -4,7 +4,7 @@
 // long stall it starts afresh instead of racing to catch up.
 #include <cstdint>
 
-namespace sky::app {
+namespace sky {
 
 class FramePacer {
 public:
@@ -23,4 +23,4 @@ private:
     double nextDeadline_ = 0.0;
 };
 
-}  // namespace sky::app
+}  // namespace sky

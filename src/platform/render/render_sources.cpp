@@ -1,4 +1,4 @@
-#include "app/render_sources.h"
+#include "platform/render/render_sources.h"
 
 #include "platform/fx/particle_simulation.h"
 #include "platform/fx/particle_system.h"
@@ -6,7 +6,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/ui_system.h"
 
-namespace sky::app {
+namespace sky {
 
 void RenderSources::Connect(Renderer& renderer, World& world) {
     renderer.SetUiSource(
@@ -23,4 +23,4 @@ void RenderSources::Connect(Renderer& renderer, World& world) {
     });
 }
 
-}  // namespace sky::app
+}  // namespace sky

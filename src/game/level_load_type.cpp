@@ -1,4 +1,4 @@
-#include "flow/level_load_type.h"
+#include "game/level_load_type.h"
 
 #include "platform/data/field_traits.h"
 
