@@ -138,11 +138,12 @@ public:
             using First = std::tuple_element_t<0, std::tuple<Args...>>;
             using Plain = std::remove_cvref_t<First>;
             EventSignature signature;
+            signature.arity = sizeof...(Args);
             if constexpr (EventReport<Plain>) {
-                signature =
-                    EventSignature{sizeof...(Args), false, &typeid(Plain), Plain::kEventReportName};
+                signature.report = &typeid(Plain);
+                signature.reportName = Plain::kEventReportName;
             } else {
-                signature = EventSignature{sizeof...(Args), detail::PassesObject<First>()};
+                signature.passesObject = detail::PassesObject<First>();
             }
             if constexpr (sizeof...(Args) > 1) {
                 signature.samples = {detail::SampleOf<Args>()...};
