@@ -5,6 +5,7 @@
 
 #include "ai/detection/detector.h"
 #include "combat/bullet_controller.h"
+#include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
 #include "platform/anim/animator.h"
 #include "platform/core/errors.h"
@@ -49,6 +50,7 @@ const auto kDeclared = DeclareType<EnemyBase, Behaviour>("EnemyBase")
                            .Field("radarFillImage", &EnemyBase::radarFillImage)
                            .Field("radarImageBg", &EnemyBase::radarImageBg)
                            .Field("radarFillMultiply", &EnemyBase::radarFillMultiply)
+                           .Field("killMoney", &EnemyBase::killMoney)
                            .Field("OnEnemyDetected", &EnemyBase::OnEnemyDetected)
                            .Field("OnRadarFilled", &EnemyBase::OnRadarFilled)
                            .Field("OnEnemyLost", &EnemyBase::OnEnemyLost)
@@ -231,6 +233,7 @@ void EnemyBase::Death() {
         ui->ShowInGameInfo("ENEMY KILLED", kKilledBanner);
     }
     Haptics::Play(HapticStyle::RigidImpact);
+    GameManager::EarnMoney(transform().position(), killMoney);
 }
 
 void EnemyBase::FirePooledBullet() {

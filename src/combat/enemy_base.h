@@ -9,7 +9,8 @@
 //   Firing    radar at 100: light red, a shot every fireDelay seconds
 //   Losing    the target went further than 9 units: radar down 20 per second; light blue;
 //             at 0 back to Idle (gauge out, light yellow and level again)
-//   Dead      health at 0 or below: sight, hit volume, light and gauge gone, for good
+//   Dead      health at 0 or below: sight, hit volume, light and gauge gone, for good; the
+//             kill earns killMoney (GameManager.EarnMoney)
 //
 // One target at a time, no queue: a detection while a target is held is ignored, and only
 // distance drops a target (the detector's loss report does not). A target dropped while it
@@ -56,6 +57,7 @@ public:
     Ref<Image> radarFillImage;
     Ref<RectTransform> radarImageBg;  // scaled in and out
     float radarFillMultiply = 50.0f;  // radar points per second while a target is held
+    int killMoney = 0;                // coins its death earns, flying from where it stood
 
     // Run time.
     Ref<CapsuleCollider> enemyCollider;  // the hit volume on the enemy's own object

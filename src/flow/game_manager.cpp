@@ -23,9 +23,13 @@ constexpr float kSlowMotionStepSeconds = 1.0f;
 
 const auto kDeclared = DeclareType<GameManager, Behaviour>("GameManager")
                            .Field("player", &GameManager::player)
+                           .Field("winMoney", &GameManager::winMoney)
+                           .Field("OnMoneyEarned", &GameManager::OnMoneyEarned)
+                           .Field("OnLevelEarnings", &GameManager::OnLevelEarnings)
                            .Op("StartGame", &GameManager::StartGame)
                            .Op("ContinueGame", &GameManager::ContinueGame)
                            .StaticOp("EndGame", &GameManager::EndGame)
+                           .StaticOp("EarnMoney", &GameManager::EarnMoney)
                            .StaticOp("GamePauseState", &GameManager::GamePauseState)
                            .StaticOp("MakeSlowMotion", &GameManager::MakeSlowMotion);
 
@@ -74,11 +78,35 @@ void GameManager::EndGame(bool win) {
     if (Trace::On()) {
         Trace::Emit("game_end", {{"win", win}});
     }
-    if (win) {
-        UIManager::Instance->OnPlayerCompletedLevel();
-    } else {
+    if (!win) {
         UIManager::Instance->OnPlayerFailedLevel();
+        return;
     }
+    GameManager* manager = Instance.Get();
+    if (manager != nullptr && manager->winMoney > 0) {
+        PlayerStats::IncreaseMoney(manager->winMoney);
+    }
+    UIManager::Instance->OnPlayerCompletedLevel();
+    if (manager != nullptr) {
+        manager->OnLevelEarnings.Invoke(PlayerStats::LevelCollectedMoney);
+    }
+}
+
+void GameManager::EarnMoney(Vector3 worldPos, int amount) {
+    if (amount <= 0 || HasLevelEnded()) {
+        return;
+    }
+    // The flight first: its coins then hold the counter back until they land. A flight that
+    // fails is reported, but the money is earned all the same.
+    if (GameManager* manager = Instance.Get()) {
+        try {
+            manager->OnMoneyEarned.Invoke(worldPos, amount);
+        } catch (...) {
+            PlayerStats::IncreaseMoney(amount);
+            throw;
+        }
+    }
+    PlayerStats::IncreaseMoney(amount);
 }
 
 void GameManager::GamePauseState(bool setPause, bool withAnimation, float slowTime) {

@@ -6,7 +6,11 @@
 //   StartGame      the vehicle's movement on; InGame; OnGameStarted notified (nothing once the
 //                  level has ended)
 //   ContinueGame   the vehicle's movement on; health 100; InGame
-//   EndGame        once per level: Finish, then the win or the fail screen
+//   EndGame        once per level: Finish, then the win or the fail screen; a win first
+//                  earns winMoney, then raises OnLevelEarnings with the level's earnings
+//   EarnMoney      money earned in play (a rescue, a kill): raises OnMoneyEarned (the level
+//                  design's coin flight) and then adds it to the balance, which stores it at
+//                  once, so a lost level keeps it. Nothing is earned once the level has ended.
 //   GamePauseState Paused or InGame at once; the time scale to 0 or 1, at once or by a
 //                  real-time tween. A pause opened after the level ended resumes to Finish, so
 //                  the level stays ended; a pause while paused keeps the first one's state.
@@ -17,6 +21,8 @@
 // level ends or is replaced. While paused the pause owns it: a slow motion's timeline runs on
 // but its steps write nothing until play resumes.
 #include "game/game_state.h"
+#include "platform/core/types.h"
+#include "platform/data/inspector_event.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/tween/tween_handle.h"
@@ -41,12 +47,23 @@ public:
 
     // Authored: the level's vehicle.
     Ref<PlayerController> player;
+    // Authored: the coins a win earns.
+    int winMoney = 0;
+    // Authored: raised with the world position and the amount of money earned in play, just
+    // before it is added (bound to UIManager.SpawnMoney, the coins hold the counter back until
+    // they land).
+    InspectorEvent<Vector3, int> OnMoneyEarned;
+    // Authored: raised at a win, once its screen shows, with the level's earnings (the win's
+    // included), for the win screen's count (UIManager.ShowFinalCoin).
+    InspectorEvent<int> OnLevelEarnings;
 
     void Awake() override;
 
     void StartGame();
     void ContinueGame();
     static void EndGame(bool win);
+    // Nothing for an amount of 0 or less, or once the level has ended.
+    static void EarnMoney(Vector3 worldPos, int amount);
     static void GamePauseState(bool setPause, bool withAnimation, float slowTime);
     static void MakeSlowMotion(float time, float value, bool cameraEffect);
 

@@ -1,12 +1,16 @@
 #include "flow/hostages_manager.h"
 
+#include <exception>
+
 #include "flow/game_manager.h"
+#include "flow/game_reference_holder.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
+#include "player/player_controller.h"
 #include "services/random_particle_player.h"
 #include "ui/ui_manager.h"
 
@@ -18,7 +22,22 @@ constexpr int kMinSadSeconds = 2;
 constexpr int kMaxSadSecondsExclusive = 4;
 
 const auto kDeclared = DeclareType<HostagesManager, Behaviour>("HostagesManager")
+                           .Field("hostageMoney", &HostagesManager::hostageMoney)
                            .StaticOp("CollectHostage", &HostagesManager::CollectHostage);
+
+// Where a taken hostage's coins fly from: the vehicle it boards (the origin, which the coins
+// read as no position, when the level names none).
+Vector3 VehiclePosition() {
+    GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
+    PlayerController* vehicle = holder != nullptr ? holder->playerController.Get() : nullptr;
+    if (vehicle == nullptr) {
+        return Vector3(0.0f);
+    }
+    if (Transform* body = vehicle->helicopter.Get()) {
+        return body->position();
+    }
+    return vehicle->transform().position();
+}
 
 }  // namespace
 
@@ -64,8 +83,21 @@ void HostagesManager::CollectHostage() {
     if (UIManager* ui = UIManager::Instance.Get()) {
         ui->DecreaseHostage(HostageCount);
     }
+    // Earned before the win, so the win screen counts it; a failing coin flight must not keep
+    // the level from being won.
+    std::exception_ptr flightError;
+    if (HostagesManager* manager = Instance.Get()) {
+        try {
+            GameManager::EarnMoney(VehiclePosition(), manager->hostageMoney);
+        } catch (...) {
+            flightError = std::current_exception();
+        }
+    }
     if (HostageCount <= 0) {
         GameManager::EndGame(true);
+    }
+    if (flightError) {
+        std::rethrow_exception(flightError);
     }
 }
 

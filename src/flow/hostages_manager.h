@@ -8,6 +8,8 @@
 // The count is class-level: the vehicle's rescue reports a hostage with CollectHostage, at the
 // moment it is taken. That marks the icon at the new count (the last icon first) and, at 0,
 // ends the level as won; EndGame acts once, so later calls only lower the count and mark icons.
+// Each hostage taken earns the level's hostageMoney, its coins flying from the vehicle that
+// took it (GameManager.EarnMoney), before the last one wins the level.
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ class RandomParticlePlayer;
 
 class HostagesManager : public Behaviour {
 public:
+    // The level's tally, which CollectHostage reads the reward from.
+    static inline Ref<HostagesManager> Instance;
     static inline int HostageCount = 0;
     // The effect group played on waiting hostages.
     static constexpr const char* kSadParticleKey = "Sad";
@@ -27,7 +31,10 @@ public:
     std::vector<Ref<RandomParticlePlayer>> randomHostageParticles;
     // Seconds until the next sad effect.
     float delay = 0.0f;
+    // Authored: the coins each hostage taken earns.
+    int hostageMoney = 0;
 
+    void Awake() override { Instance = this; }
     void Start() override;
     void Update() override;
 

@@ -1,7 +1,11 @@
 #include "flow/player_stats.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "flow/level_loader.h"
 #include "game/stored_progress.h"
+#include "platform/core/trace.h"
 #include "platform/haptics/haptics.h"
 #include "platform/store/settings_store.h"
 #include "ui/ui_manager.h"
@@ -11,6 +15,14 @@ namespace {
 
 Callback<LevelLoadType> LevelLoadListener() {
     return Callback<LevelLoadType>::Of<&PlayerStats::OnLevelLoad>();
+}
+
+// The sum held within 32 bits: a balance that would run past the stored integer's range stays
+// at its end rather than wrapping round.
+int SaturatedSum(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -56,8 +68,11 @@ void PlayerStats::SetHealth(float value) {
 
 void PlayerStats::IncreaseMoney(int value) {
     EnsureInitialised();
-    LevelCollectedMoney += value;
-    SetMoney(_money + value);
+    LevelCollectedMoney = SaturatedSum(LevelCollectedMoney, value);
+    SetMoney(SaturatedSum(_money, value));
+    if (Trace::On()) {
+        Trace::Emit("money", {{"amount", value}, {"balance", _money}});
+    }
 }
 
 void PlayerStats::SaveMoney() {

@@ -60,6 +60,7 @@ const auto kDeclared = [] {
         .Field("infoBg", &UIManager::infoBg)
         .Field("hapticsButtonImage", &UIManager::hapticsButtonImage)
         .Field("waveAnimations", &UIManager::waveAnimations)
+        .Field("maxCoinsPerFlight", &UIManager::maxCoinsPerFlight)
         .Op("OnPlayButtonClicked", &UIManager::OnPlayButtonClicked)
         .Op("OnRetryButtonClicked", &UIManager::OnRetryButtonClicked)
         .Op("OnNextButtonClicked", &UIManager::OnNextButtonClicked)
@@ -118,8 +119,7 @@ void UIManager::Start() {
     ShowStage();
     // In a run's first level this read initialises the player statistics, which show the
     // balance once with its pulse.
-    const int money = PlayerStats::Money();
-    moneyText->text = std::to_string(money);
+    ShowMoney(PlayerStats::Money(), false);
     // The switch outlives the level; its button is new with every level.
     if (Image* button = hapticsButtonImage.Get()) {
         ShowHapticState(*button);

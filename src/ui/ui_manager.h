@@ -24,7 +24,15 @@
 //
 // The feedback effects (ui_manager_feedback.cpp, ui_manager_info.cpp):
 //   coins      copies of a coin template, lent from a pool of the manager's own, punch in and
-//              fly to the money icon in 0.9 s; the balance does not change
+//              fly to the money icon in 0.9 s; the balance does not change. A flight of an
+//              amount draws at most maxCoinsPerFlight coins, which share the amount between
+//              them. Traced as `coin_flight {amount, coins}`.
+//   counter    the money counter shows the balance less what the coins still in the air carry,
+//              and never drops for a flight: a flight raised just before its money is earned
+//              (GameManager.EarnMoney) holds the counter back, and each coin adds its share as
+//              it lands, with the counter's pulse; a flight of money not earned changes nothing.
+//              Money earned without a flight shows at once. Traced as `money_shown {value}`.
+//   win count  the end screen's coin text counts up from 0; traced as `final_coin {coin}`
 //   banner     a panel fading to 0.65 alpha in the caller's colour, its text typed one letter
 //              every 0.05 s after 0.6 s, cleared 2 s after the last letter; a new banner cuts
 //              off the one before it. Traced as `banner {text, color}`.
@@ -98,6 +106,8 @@ public:
     Ref<Image> hapticsButtonImage;
     // Each on an object that also has an Image.
     std::vector<Ref<TweenAnimation>> waveAnimations;
+    // The most coins one flight draws, however large its amount (below 1 counts as 1).
+    int maxCoinsPerFlight = 10;
 
     // Run time.
     // The caption of the end screens; nothing fills it yet.
@@ -137,7 +147,8 @@ public:
 
     // Feedback effects.
     // One coin from worldPos (the world origin counts as none: then from a random point within
-    // 300 pixels of the screen centre); amount coins from the same point.
+    // 300 pixels of the screen centre), carrying 1; amount coins from the same point (at most
+    // maxCoinsPerFlight, carrying amount between them).
     void SpawnMoney(Vector3 worldPos);
     void SpawnMoney(Vector3 worldPos, int amount);
     // The end screen's coin text counts from 0 to coin in whole numbers over 1 s.
@@ -181,11 +192,22 @@ private:
 
     // Shows the haptics button lit while the switch is on, dimmed while it is off.
     static void ShowHapticState(Image& buttonImage);
+    // One coin from worldPos carrying value, added to the counter as it lands.
+    void FlyCoin(const Vector3& worldPos, int value);
+    // Brings the counter to the balance less the money in the air, never lower than it reads
+    // (unless the balance itself is lower), pulsing when it changes and withAnimation.
+    void RecountMoney(bool withAnimation);
 
     bool isPlayPressed_ = false;
     bool isLeaving_ = false;
     // The copies of moneyIconPrefab that fly; they live under the manager's object.
     UiCopyPool coinPool_;
+    // The balance last given to ShowMoney, what the counter reads, and what the coins in the
+    // air carry (wide, so that no sum of amounts can overflow).
+    int moneyBalance_ = 0;
+    int moneyShown_ = 0;
+    long long moneyInFlight_ = 0;
+    bool isMoneyShown_ = false;
 };
 
 }  // namespace sky

@@ -1,10 +1,12 @@
 // The coin flights, the end screen's coin count, the wave animations and the haptics switch of
 // UIManager.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "flow/game_reference_holder.h"
 #include "platform/core/random.h"
+#include "platform/core/trace.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer.h"
 #include "platform/tween/tween.h"
@@ -41,6 +43,25 @@ Vector3 CoinStart(const Vector3& worldPos) {
 }  // namespace
 
 void UIManager::SpawnMoney(Vector3 worldPos) {
+    SpawnMoney(worldPos, 1);
+}
+
+void UIManager::SpawnMoney(Vector3 worldPos, int amount) {
+    if (amount <= 0) {
+        return;
+    }
+    // A large amount is still a handful of coins: each carries its share, the first ones one
+    // more until the amount is shared out.
+    const int coins = std::min(amount, std::max(maxCoinsPerFlight, 1));
+    if (Trace::On()) {
+        Trace::Emit("coin_flight", {{"amount", amount}, {"coins", coins}});
+    }
+    for (int i = 0; i < coins; ++i) {
+        FlyCoin(worldPos, amount / coins + (i < amount % coins ? 1 : 0));
+    }
+}
+
+void UIManager::FlyCoin(const Vector3& worldPos, int value) {
     const Vector3 start = CoinStart(worldPos);
     // Read once: a coin flies to where the icon is now.
     const Vector3 destination = moneyIcon->position();
@@ -48,19 +69,22 @@ void UIManager::SpawnMoney(Vector3 worldPos) {
     Transform& transform = coin.transform();
     Tween::PunchScale(transform, Vector3(kCoinPunch), kCoinPunchSeconds, kCoinPunchVibrato,
                       kCoinPunchElasticity);
+    moneyInFlight_ += value;
     GameObject* landed = &coin;
-    Tween::Move(transform, destination, kCoinFlightSeconds).OnComplete([landed] {
+    const Ref<UIManager> self(this);
+    Tween::Move(transform, destination, kCoinFlightSeconds).OnComplete([landed, self, value] {
         UiCopyPool::Return(*landed);
+        if (UIManager* ui = self.Get()) {
+            ui->moneyInFlight_ -= value;
+            ui->RecountMoney(true);
+        }
     });
 }
 
-void UIManager::SpawnMoney(Vector3 worldPos, int amount) {
-    for (int i = 0; i < amount; ++i) {
-        SpawnMoney(worldPos);
-    }
-}
-
 void UIManager::ShowFinalCoin(int coin) {
+    if (Trace::On()) {
+        Trace::Emit("final_coin", {{"coin", coin}});
+    }
     Text& score = *endUIScoreText;
     Text* shown = &score;
     // Filed under the text, so the count stops if the text goes first.

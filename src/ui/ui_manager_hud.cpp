@@ -1,7 +1,9 @@
 // The HUD and the animation and haptic primitives of UIManager.
+#include <algorithm>
 #include <string>
 
 #include "flow/level_loader.h"
+#include "platform/core/trace.h"
 #include "platform/haptics/haptics.h"
 #include "platform/tween/tween.h"
 #include "ui/ui_manager.h"
@@ -58,8 +60,26 @@ void UIManager::BombButtonActive(bool isActive) {
 }
 
 void UIManager::ShowMoney(int value, bool withAnimation) {
+    moneyBalance_ = value;
+    RecountMoney(withAnimation);
+}
+
+void UIManager::RecountMoney(bool withAnimation) {
+    int shown = moneyBalance_;
+    if (isMoneyShown_ && moneyBalance_ >= moneyShown_) {
+        const long long landed = static_cast<long long>(moneyBalance_) - moneyInFlight_;
+        shown = static_cast<int>(std::max<long long>(moneyShown_, landed));
+    }
+    if (isMoneyShown_ && shown == moneyShown_) {
+        return;
+    }
+    isMoneyShown_ = true;
+    moneyShown_ = shown;
     Text& counter = *moneyText;
-    counter.text = std::to_string(value);
+    counter.text = std::to_string(shown);
+    if (Trace::On()) {
+        Trace::Emit("money_shown", {{"value", shown}});
+    }
     if (!withAnimation) {
         return;
     }

@@ -238,5 +238,21 @@ TEST_F(EnemyTest, AnExhaustedBulletPoolSkipsTheShotAndTheNextFreeBulletFiresAgai
     EXPECT_EQ(Count("error"), 0);
 }
 
+TEST_F(EnemyTest, AKillEarnsItsRewardOnceWithCoinsFromWhereTheEnemyStood) {
+    auto* game = world.CreateGameObject("Managers")->AddComponent<GameManager>();
+    GameManager::gameState = GameState::InGame;
+    std::vector<std::pair<Vector3, int>> flights;
+    game->OnMoneyEarned.AddListener(Callback<Vector3, int>(
+        [&](Vector3 where, int amount) { flights.emplace_back(where, amount); }));
+    const Vector3 stood(4.0f, 0.0f, -2.0f);
+    auto* enemy = MakeEnemy<Sentry>("Sentry", stood);
+    enemy->killMoney = 15;
+    enemy->ApplyDamage(100.0f, nullptr);
+    enemy->ApplyDamage(100.0f, nullptr);
+    EXPECT_EQ(flights, (std::vector<std::pair<Vector3, int>>{{stood, 15}}));
+    EXPECT_EQ(PlayerStats::Money(), 15);
+    EXPECT_EQ(Count("money"), 1);
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -80,7 +80,7 @@ TEST_F(GameManagerTest, FinalSceneEndsTheLevelOnceAndIsFoundAfterALevelSwap) {
     EXPECT_TRUE(Ui().winUI->activeSelf());
 
     LevelLoader::Instance->NextLevel();
-    Frames(2);
+    Frames(3);
     EXPECT_EQ(Utilities::_FinalSceneController(), nullptr) << "the old level's one is gone";
     world.CreateGameObject("FinalSpot", &LevelLoader::CurrentLevel->transform())
         ->AddComponent<FinalSceneController>();
@@ -246,6 +246,90 @@ TEST_F(GameManagerTest, SlowMotionWithoutACameraFailsAfterStoppingTheLastOne) {
     Frames(20);
     EXPECT_EQ(Time::timeScale(), scaleThen);
     EXPECT_THROW(GameManager::MakeSlowMotion(1.0f, -1.0f, false), OutOfRangeError);
+}
+
+class MoneyTest : public GameManagerTest {
+protected:
+    void SetUp() override {
+        GameManagerTest::SetUp();
+        GameManager::Instance->StartGame();
+        trace.clear();
+    }
+    static int StoredMoney() { return SettingsStore::Shared().GetInt("Money", -1); }
+    // (amount, balance) of every money event of the test.
+    std::vector<nlohmann::json> Earned() const {
+        std::vector<nlohmann::json> earned;
+        for (const auto& line : trace) {
+            if (line["ev"] == "money") {
+                earned.push_back({line["amount"], line["balance"]});
+            }
+        }
+        return earned;
+    }
+    static std::size_t FlyingCoins() {
+        std::size_t flying = 0;
+        GameObject& canvas = Ui().gameObject();
+        for (std::size_t i = 0; i < canvas.childCount(); ++i) {
+            flying += canvas.child(i).name() == "Coin" && canvas.child(i).activeSelf() ? 1 : 0;
+        }
+        return flying;
+    }
+    static const Vector3 kWhere;
+};
+
+const Vector3 MoneyTest::kWhere{2.0f, 0.0f, 3.0f};
+
+TEST_F(MoneyTest, MoneyEarnedInPlayIsStoredAtOnceAndTheCounterCatchesUpAsItsCoinsLand) {
+    GameManager::EarnMoney(kWhere, 25);
+    EXPECT_EQ(Earned(), (std::vector<nlohmann::json>{{25, 25}}));
+    EXPECT_EQ(StoredMoney(), 25);
+    EXPECT_EQ(PlayerStats::LevelCollectedMoney, 25);
+    // The level's binding flies the coins, capped, from where the money was earned.
+    EXPECT_EQ(FlyingCoins(), static_cast<std::size_t>(Ui().maxCoinsPerFlight));
+    EXPECT_EQ(Ui().moneyText->text, "0") << "held back while the coins are in the air";
+    Frames(7);
+    EXPECT_EQ(Ui().moneyText->text, "0");
+    Frames(1);
+    EXPECT_EQ(FlyingCoins(), 0u);
+    EXPECT_EQ(Ui().moneyText->text, "25") << "0.9 s later, as the coins land";
+}
+
+TEST_F(MoneyTest, AWinEarnsItsBonusAndTheWinScreenCountsUpTheLevelsEarnings) {
+    const int bonus = GameManager::Instance->winMoney;
+    EXPECT_GT(bonus, 0) << "authored in the level";
+    GameManager::EarnMoney(kWhere, 20);
+    GameManager::EndGame(true);
+    EXPECT_EQ(Earned(), (std::vector<nlohmann::json>{{20, 20}, {bonus, 20 + bonus}}));
+    EXPECT_EQ(PlayerStats::LevelCollectedMoney, 20 + bonus);
+    EXPECT_EQ(StoredMoney(), 20 + bonus);
+    Text& score = *Ui().endUIScoreText;
+    Frames(4);
+    EXPECT_LT(std::stoi(score.text), 20 + bonus) << "half way through the count";
+    Frames(4);
+    EXPECT_EQ(score.text, std::to_string(20 + bonus));
+
+    LevelLoader::Instance->NextLevel();
+    Frames(3);
+    EXPECT_EQ(PlayerStats::LevelCollectedMoney, 0);
+    EXPECT_EQ(PlayerStats::Money(), 20 + bonus);
+    EXPECT_EQ(Ui().moneyText->text, std::to_string(20 + bonus)) << "the next level's HUD";
+}
+
+TEST_F(MoneyTest, ALostLevelKeepsItsEarningsAndNothingIsEarnedOnceTheLevelHasEnded) {
+    GameManager::EarnMoney(kWhere, 0);
+    GameManager::EarnMoney(kWhere, -5);
+    GameManager::EarnMoney(kWhere, 30);
+    GameManager::EndGame(false);
+    GameManager::EarnMoney(kWhere, 40);
+    EXPECT_EQ(Earned(), (std::vector<nlohmann::json>{{30, 30}}));
+    EXPECT_EQ(FlyingCoins(), static_cast<std::size_t>(Ui().maxCoinsPerFlight))
+        << "the refused amounts flew nothing";
+
+    LevelLoader::Instance->RestartLevel();
+    Frames(2);
+    EXPECT_EQ(PlayerStats::Money(), 30);
+    EXPECT_EQ(StoredMoney(), 30);
+    EXPECT_EQ(PlayerStats::LevelCollectedMoney, 0);
 }
 
 }  // namespace

@@ -76,6 +76,31 @@ TEST_F(HostagesManagerTest, AHostageTakenAfterALossKeepsTheFailScreen) {
     EXPECT_EQ(Events("game_end")[0]["win"], false);
 }
 
+TEST_F(HostagesManagerTest, EachHostageTakenEarnsItsRewardWithCoinsFromTheVehicleBeforeTheWin) {
+    BuildVehicle("PlayerControllerHelicopter");
+    auto* game = world.CreateGameObject("Managers")->AddComponent<GameManager>();
+    std::vector<std::pair<Vector3, int>> flights;
+    game->OnMoneyEarned.AddListener(Callback<Vector3, int>(
+        [&](Vector3 where, int amount) { flights.emplace_back(where, amount); }));
+    Hostage("A", Vector3(1.0f, 0.0f, 0.0f));
+    Hostage("B", Vector3(2.0f, 0.0f, 0.0f));
+    CountHostages()->hostageMoney = 20;
+    HostagesManager::CollectHostage();
+    HostagesManager::CollectHostage();
+
+    const Vector3 from = body->position();
+    EXPECT_EQ(flights, (std::vector<std::pair<Vector3, int>>{{from, 20}, {from, 20}}));
+    std::vector<std::string> order;
+    for (const auto& line : trace) {
+        if (line["ev"] == "money" || line["ev"] == "game_end") {
+            order.push_back(line["ev"]);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"money", "money", "game_end"}))
+        << "the last hostage's reward counts toward the win";
+    EXPECT_EQ(PlayerStats::LevelCollectedMoney, 40);
+}
+
 TEST_F(HostagesManagerTest, TheSadTimerDrawsAWhole2Or3SecondsAndThePickedHostagePuffs) {
     ParticleSystem* first = SadHostage("A");
     ParticleSystem* second = SadHostage("B");

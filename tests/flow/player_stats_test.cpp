@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "flow_fixture.h"
 
 namespace sky::test {
@@ -70,6 +73,23 @@ TEST_F(PlayerStatsTest, EarningsAreStoredAndALevelLoadResetsTheLevelsShareAndHea
     EXPECT_EQ(PlayerStats::Money(), 20);
     EXPECT_EQ(PlayerStats::Health(), 100.0f) << "a retried level does not start destroyed";
     EXPECT_EQ(HapticCount(), haptics);
+}
+
+TEST_F(PlayerStatsTest, EarningsAreTracedWithTheBalanceWhichStaysWithin32Bits) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    SettingsStore::Shared().SetInt("Money", kTop - 5);
+    PlayerStats::IncreaseMoney(3);
+    PlayerStats::IncreaseMoney(10);
+    EXPECT_EQ(PlayerStats::Money(), kTop) << "held at the top, not wrapped round";
+    EXPECT_EQ(StoredMoney(), kTop);
+    EXPECT_EQ(PlayerStats::LevelCollectedMoney, 13);
+    std::vector<nlohmann::json> earned;
+    for (const auto& line : trace) {
+        if (line["ev"] == "money") {
+            earned.push_back({line["amount"], line["balance"]});
+        }
+    }
+    EXPECT_EQ(earned, (std::vector<nlohmann::json>{{3, kTop - 2}, {10, kTop}}));
 }
 
 }  // namespace

@@ -95,6 +95,75 @@ TEST_F(CoinFlightTest, CompletingEveryTweenLandsTheFlyingCoinsAtOnce) {
     }
 }
 
+struct CapCase {
+    int amount;
+    int cap;
+    std::size_t coins;
+};
+
+TEST_F(CoinFlightTest, AFlightDrawsAtMostItsCapOfCoinsAndTheyCarryTheWholeAmount) {
+    int balance = 0;
+    for (const CapCase c :
+         {CapCase{25, 10, 10}, CapCase{3, 10, 3}, CapCase{7, 0, 1}, CapCase{1000, 4, 4}}) {
+        Ui().maxCoinsPerFlight = c.cap;
+        trace.clear();
+        Ui().SpawnMoney(Vector3(0.0f), c.amount);
+        EXPECT_EQ(Flying(), c.coins) << c.amount << " capped at " << c.cap;
+        ASSERT_EQ(trace.size(), 1u);
+        EXPECT_EQ(trace[0]["ev"], "coin_flight");
+        EXPECT_EQ(trace[0]["coins"], c.coins);
+        balance += c.amount;
+        Ui().ShowMoney(balance, true);
+        Frames(8);
+        EXPECT_EQ(Ui().moneyText->text, std::to_string(balance)) << "every share landed";
+    }
+}
+
+struct CounterCase {
+    const char* name;
+    bool flies;
+    bool earns;
+    bool earnsFirst;
+    const char* whileFlying;
+    const char* landed;
+};
+
+class MoneyCounterTest : public CoinFlightTest, public testing::WithParamInterface<CounterCase> {};
+
+TEST_P(MoneyCounterTest, TheCounterRisesOnlyAsTheCoinsOfEarnedMoneyLand) {
+    const CounterCase& c = GetParam();
+    Frames(8);  // the first balance's pulse has ended
+    const auto earn = [&] {
+        if (c.earns) {
+            Ui().ShowMoney(30, true);
+        }
+    };
+    if (c.earnsFirst) {
+        earn();
+    }
+    if (c.flies) {
+        Ui().SpawnMoney(Vector3(0.0f), 30);
+    }
+    if (!c.earnsFirst) {
+        earn();
+    }
+    EXPECT_EQ(Ui().moneyText->text, c.whileFlying);
+    EXPECT_EQ(Ui().moneyTween.IsActive(), std::string(c.whileFlying) != "0")
+        << "the counter pulses when it changes";
+    Frames(7);
+    EXPECT_EQ(Ui().moneyText->text, c.whileFlying);
+    Frames(1);
+    EXPECT_EQ(Ui().moneyText->text, c.landed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, MoneyCounterTest,
+    testing::Values(CounterCase{"FlightThenEarning", true, true, false, "0", "30"},
+                    CounterCase{"EarningWithoutAFlight", false, true, false, "30", "30"},
+                    CounterCase{"AFlightOfNothingEarned", true, false, false, "0", "0"},
+                    CounterCase{"EarningThenItsFlight", true, true, true, "30", "30"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UIManagerTest, TheFinalCoinCountsUpInWholeNumbersAndEndsOnTheTotal) {
     Text& score = *Ui().endUIScoreText;
     Ui().ShowFinalCoin(250);

@@ -25,7 +25,30 @@ bool Fits(const ParamInfo& param, const EventSignature& signature) {
     return param.isObject == signature.passesObject;
 }
 
-void FindOperation(const nlohmann::json& method, EventBinding& binding, ReadContext& context) {
+// Whether an operation of several parameters can take every one of the event's arguments, in
+// order: values only, each read from a value of the event's type.
+bool TakesAll(const OpInfo& op, const EventSignature& signature) {
+    if (op.arity != signature.arity || signature.samples.size() != op.arity) {
+        return false;
+    }
+    for (std::size_t i = 0; i < op.arity; ++i) {
+        const ParamInfo& param = op.params[i];
+        if (param.isObject || param.report != nullptr || signature.samples[i].is_null()) {
+            return false;
+        }
+        try {
+            ArgReadContext scratch;
+            param.check(signature.samples[i], scratch);
+        } catch (const InvalidCastError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// hasArg: the binding gives its own constant, which only a one-parameter operation takes.
+void FindOperation(const nlohmann::json& method, bool hasArg, const EventSignature& signature,
+                   EventBinding& binding, ReadContext& context) {
     if (!method.is_string()) {
         context.Fail("expected \"Type.Operation\"");
     }
@@ -38,12 +61,24 @@ void FindOperation(const nlohmann::json& method, EventBinding& binding, ReadCont
     if (binding.type == nullptr) {
         context.Fail("unknown component type \"" + name.substr(0, dot) + "\"");
     }
-    binding.op = binding.type->FindOp(std::string_view(name).substr(dot + 1));
+    const std::string_view opName = std::string_view(name).substr(dot + 1);
+    binding.op = hasArg || signature.arity < 2 ? binding.type->FindOp(opName)
+                                               : binding.type->FindOp(opName, signature.arity);
     if (binding.op == nullptr) {
         context.Fail("unknown operation \"" + name + "\"");
     }
-    if (binding.op->arity > 1) {
-        context.Fail(name + " takes several arguments; an event binding passes at most one");
+    if (binding.op->arity < 2) {
+        return;
+    }
+    if (hasArg || signature.arity < 2) {
+        context.Fail(name +
+                     " takes several arguments; a binding of its own constant or of an "
+                     "event of one argument passes at most one");
+    }
+    if (!TakesAll(*binding.op, signature)) {
+        context.Fail(name + " takes " + std::to_string(binding.op->arity) +
+                     " arguments that the event's " + std::to_string(signature.arity) +
+                     " arguments do not fit");
     }
 }
 
@@ -51,6 +86,9 @@ void ReadArgument(const nlohmann::json& binding, EventBinding& out, const EventS
                   ReadContext& context) {
     const std::string method = out.type->name + "." + out.op->name;
     const auto arg = binding.find("arg");
+    if (out.op->arity > 1) {
+        return;  // every argument comes from the event, as FindOperation checked
+    }
     if (out.op->arity == 0) {
         if (arg != binding.end()) {
             context.Enter("arg");
@@ -103,7 +141,7 @@ void ReadBinding(const nlohmann::json& value, EventBinding& out, const EventSign
         context.Fail("missing \"method\"");
     }
     context.Enter("method");
-    FindOperation(*method, out, context);
+    FindOperation(*method, value.contains("arg"), signature, out, context);
     context.Leave();
     const auto target = value.find("target");
     if (out.op->isStatic) {
@@ -165,7 +203,7 @@ void RemapEventBindings(std::vector<EventBinding>& bindings, const RemapTable& t
     }
 }
 
-void InvokeEventBinding(const EventBinding& binding, const OpArg* eventArg) {
+void InvokeEventBinding(const EventBinding& binding, std::span<const OpArg> eventArgs) {
     if (binding.op == nullptr) {
         return;
     }
@@ -185,11 +223,12 @@ void InvokeEventBinding(const EventBinding& binding, const OpArg* eventArg) {
         binding.op->invoke(self, std::span<const OpArg>(&constant, 1));
         return;
     }
-    if (eventArg == nullptr) {
-        throw OutOfRangeError("args: " + binding.op->name + " needs an argument");
+    if (eventArgs.size() < binding.op->arity) {
+        throw OutOfRangeError("args: " + binding.op->name + " needs " +
+                              std::to_string(binding.op->arity) + " argument(s)");
     }
-    // Stay reports call this every physics step: the argument is passed on, not copied.
-    binding.op->invoke(self, std::span<const OpArg>(eventArg, 1));
+    // Stay reports call this every physics step: the arguments are passed on, not copied.
+    binding.op->invoke(self, eventArgs.first(binding.op->arity));
 }
 
 }  // namespace sky

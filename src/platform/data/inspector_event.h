@@ -9,8 +9,13 @@
 // "target" may name just the object: the first component of the operation's type on it is
 // taken. Static operations have no target. "arg" is a value or an object reference; without it
 // the event's own argument is passed: an object (a trigger report's collider) or a report (a
-// contact report) by reference, a value converted. An operation whose parameter cannot take
-// the event's argument is refused when the binding loads.
+// contact report) by reference, a value converted. An event of several values may also call an
+// operation that takes them all (of overloads under one name, the one taking as many), in the
+// event's order: {"target": ..., "method": "UIManager.SpawnMoney"} on an event of a position and
+// an amount. An operation whose parameters cannot take the event's arguments is refused when
+// the binding loads.
+#include <array>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -35,14 +40,17 @@ struct EventSignature {
     bool passesObject = false;
     const std::type_info* report = nullptr;
     const char* reportName = nullptr;
+    // Of an event of several arguments: a value of each argument's type (null for an object or
+    // a report), for checking an operation that takes them all as it loads.
+    std::vector<nlohmann::json> samples;
 };
 
 void ReadEventBindings(const nlohmann::json& value, std::vector<EventBinding>& out,
                        const EventSignature& signature, ReadContext& context);
 nlohmann::json WriteEventBindings(const std::vector<EventBinding>& bindings);
 void RemapEventBindings(std::vector<EventBinding>& bindings, const RemapTable& table);
-// eventArg is the event's first argument, or null for an event without one.
-void InvokeEventBinding(const EventBinding& binding, const OpArg* eventArg);
+// eventArgs are the event's arguments, none for an event without any.
+void InvokeEventBinding(const EventBinding& binding, std::span<const OpArg> eventArgs);
 
 namespace detail {
 
@@ -77,6 +85,16 @@ OpArg FirstOpArg(const First& first, const Rest&...) {
     return ToOpArg<First>(first);
 }
 
+template <class A>
+nlohmann::json SampleOf() {
+    using Plain = std::remove_cvref_t<A>;
+    if constexpr (EventReport<Plain> || PassesObject<A>()) {
+        return nullptr;
+    } else {
+        return FieldTraits<Plain>::Write(Plain{});
+    }
+}
+
 }  // namespace detail
 
 template <class... Args>
@@ -91,14 +109,20 @@ public:
 
     void Invoke(Args... args) {
         if (!bindings_.empty()) {
-            if constexpr (sizeof...(Args) > 0) {
+            if constexpr (sizeof...(Args) > 1) {
+                const std::array<OpArg, sizeof...(Args)> all{
+                    detail::ToOpArg<std::remove_reference_t<Args>>(args)...};
+                for (const EventBinding& binding : bindings_) {
+                    InvokeEventBinding(binding, all);
+                }
+            } else if constexpr (sizeof...(Args) == 1) {
                 const OpArg first = detail::FirstOpArg<std::remove_reference_t<Args>...>(args...);
                 for (const EventBinding& binding : bindings_) {
-                    InvokeEventBinding(binding, &first);
+                    InvokeEventBinding(binding, std::span<const OpArg>(&first, 1));
                 }
             } else {
                 for (const EventBinding& binding : bindings_) {
-                    InvokeEventBinding(binding, nullptr);
+                    InvokeEventBinding(binding, {});
                 }
             }
         }
@@ -113,12 +137,18 @@ public:
         if constexpr (sizeof...(Args) > 0) {
             using First = std::tuple_element_t<0, std::tuple<Args...>>;
             using Plain = std::remove_cvref_t<First>;
+            EventSignature signature;
+            signature.arity = sizeof...(Args);
             if constexpr (EventReport<Plain>) {
-                return EventSignature{sizeof...(Args), false, &typeid(Plain),
-                                      Plain::kEventReportName};
+                signature.report = &typeid(Plain);
+                signature.reportName = Plain::kEventReportName;
             } else {
-                return EventSignature{sizeof...(Args), detail::PassesObject<First>()};
+                signature.passesObject = detail::PassesObject<First>();
             }
+            if constexpr (sizeof...(Args) > 1) {
+                signature.samples = {detail::SampleOf<Args>()...};
+            }
+            return signature;
         } else {
             return EventSignature{};
         }

@@ -82,7 +82,9 @@ const bool kDeclared = [] {
         .Field("pages", &FieldZoo::pages)
         .Field("pools", &FieldZoo::pools)
         .Field("onClick", &FieldZoo::onClick)
-        .Field("onDetected", &FieldZoo::onDetected);
+        .Field("onDetected", &FieldZoo::onDetected)
+        .Field("onSaid", &FieldZoo::onSaid)
+        .Field("onCounted", &FieldZoo::onCounted);
     DeclareType<Gun, Behaviour>("Gun")
         .Field("fireDelay", &Gun::fireDelay)
         .Field("ammo", &Gun::ammo)

@@ -70,6 +70,8 @@ public:
     std::vector<PoolEntry> pools;
     InspectorEvent<> onClick;
     InspectorEvent<GameObject*> onDetected;
+    InspectorEvent<std::string, int> onSaid;
+    InspectorEvent<int, int> onCounted;
 };
 
 class Gun : public Behaviour {

@@ -35,7 +35,9 @@ const char* const kZoo = R"({
     "onClick": [{"target": {"ref": "Anchor", "component": "Probe"}, "method": "Probe.Say",
                  "arg": "hi"},
                 {"method": "Probe.Count", "arg": 3}],
-    "onDetected": [{"target": {"ref": "Anchor", "component": "Probe"}, "method": "Probe.Take"}]
+    "onDetected": [{"target": {"ref": "Anchor", "component": "Probe"}, "method": "Probe.Take"}],
+    "onSaid": [{"target": {"ref": "Anchor", "component": "Probe"}, "method": "Probe.Say"}],
+    "onCounted": []
   }]
 })";
 

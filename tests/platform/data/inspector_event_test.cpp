@@ -51,6 +51,15 @@ TEST_F(InspectorEventTest, ABindingPassesItsConstantOrTheEventsArgument) {
                                                       "Take Button", "Take Panel"}));
 }
 
+TEST_F(InspectorEventTest, AnEventOfSeveralValuesPassesThemAllToTheOverloadTakingThemAll) {
+    auto tree = Build(R"("onSaid": [
+        {"target": {"ref": "Panel"}, "method": "Probe.Say"},
+        {"target": {"ref": "Panel"}, "method": "Probe.Say", "arg": "own"}])");
+    auto* zoo = tree->Find("Panel")->GetComponent<FieldZoo>();
+    zoo->onSaid.Invoke("hi", 3);
+    EXPECT_EQ(Probe::Log(), (std::vector<std::string>{"Say hi x3", "Say own"}));
+}
+
 TEST_F(InspectorEventTest, ABindingToADestroyedTargetIsSkipped) {
     auto tree = Build(R"("onClick": [{"target": {"ref": "Button"}, "method": "Probe.Hit"},
                                      {"target": {"ref": "Panel"}, "method": "Probe.Hit"}])");
@@ -124,6 +133,9 @@ TEST_F(InspectorEventTest, BadBindingsAreRefusedWhenTheyLoad) {
         {R"("onClick": [{"method": "Probe.Feel", "arg": 99}])",
          "/children/1/components/1/onClick/0/arg: enumeration value 99 is none of Calm (0), Angry "
          "(1), Sad (2)"},
+        {R"("onCounted": [{"target": {"ref": "Panel"}, "method": "Probe.Say"}])",
+         "/children/1/components/1/onCounted/0/method: Probe.Say takes 2 arguments that the "
+         "event's 2 arguments do not fit"},
         {R"("onClick": [{"target": {"ref": "Panel"}, "method": "Probe.Hit", "when": 1}])",
          "/children/1/components/1/onClick/0/when: unknown key \"when\" of an event binding"},
     };
