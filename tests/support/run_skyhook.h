@@ -21,6 +21,9 @@ RunResult RunSkyhook(const std::string& arguments, bool withErrors = true);
 // arguments) in place of the offscreen driver without a display.
 RunResult RunSkyhookWithEnvironment(const std::string& environment, const std::string& arguments,
                                     bool withErrors = true);
+// The same for another copy of the executable (an installed or moved one).
+RunResult RunProgram(const std::filesystem::path& executable, const std::string& environment,
+                     const std::string& arguments, bool withErrors = true);
 
 // An empty folder of its own for one test (under the temporary directory).
 std::filesystem::path FreshTempDir(const std::string& name);
