@@ -50,6 +50,12 @@ AssetRoot FindAssetRoot(const AssetRootSearch& search) {
                         "folder, or be unset)";
             return out;
         }
+        if (!HoldsAssets(chosen)) {
+            out.error = "SKYHOOK_ASSETS names '" + search.overrideDir +
+                        "', a folder without project.json (it should name the game's assets "
+                        "folder, or be unset)";
+            return out;
+        }
         std::error_code code;
         const fs::path absolute = fs::absolute(chosen, code);
         out.root = code ? chosen : absolute.lexically_normal();

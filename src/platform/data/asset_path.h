@@ -19,7 +19,8 @@ struct AssetPath {
 
 // Where the game's assets are, looked for in this order:
 //   1. the folder SKYHOOK_ASSETS names, when it is set and not empty; it must be a readable
-//      folder, or the search fails naming it (a wrong setting, not missing assets);
+//      folder holding project.json, or the search fails naming it (a wrong setting, which is
+//      never passed over for the other places);
 //   2. the installed layout, relative to the executable (bin/skyhook with share/skyhook/);
 //   3. the assets the build uses, only while the executable runs from inside its build folder:
 //      an installed or moved copy never falls back on the source tree.

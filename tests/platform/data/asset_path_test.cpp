@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 namespace sky::test {
 namespace {
@@ -25,7 +26,7 @@ protected:
         }
         Touch(top / "prefix/share/skyhook/project.json");
         Touch(top / "source/assets/project.json");
-        fs::create_directories(top / "mine");
+        Touch(top / "mine/project.json");
     }
     void TearDown() override { fs::remove_all(top); }
 
@@ -101,15 +102,20 @@ TEST_F(AssetRootTest, ABuildWithoutItsAssetsNamesEveryPlaceLookedAt) {
     EXPECT_NE(unknown.error.find("cannot find the game's assets"), std::string::npos);
 }
 
-TEST_F(AssetRootTest, AnOverrideThatIsNoReadableFolderIsNamedAndNotPassedOver) {
-    for (const fs::path& bad : {top / "nowhere", top / "build/skyhook"}) {
+TEST_F(AssetRootTest, AWrongOverrideIsNamedAndNotPassedOver) {
+    fs::create_directories(top / "empty");
+    const std::pair<fs::path, const char*> cases[] = {
+        {top / "nowhere", "which is not a readable folder"},
+        {top / "build/skyhook", "which is not a readable folder"},
+        {top / "empty", "a folder without project.json"},
+    };
+    for (const auto& [bad, why] : cases) {
         SCOPED_TRACE(bad.string());
         // Everything else would be found: the override is not silently skipped.
         const AssetRoot found = FindAssetRoot(Search("prefix/bin/skyhook", bad.string()));
         EXPECT_TRUE(found.root.empty());
-        EXPECT_EQ(found.error.rfind("SKYHOOK_ASSETS names '" + bad.string() + "'", 0), 0u)
+        EXPECT_EQ(found.error.rfind("SKYHOOK_ASSETS names '" + bad.string() + "', " + why, 0), 0u)
             << found.error;
-        EXPECT_NE(found.error.find("not a readable folder"), std::string::npos) << found.error;
     }
 }
 
