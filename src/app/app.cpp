@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/utf8.h"
+#include "platform/data/asset_path.h"
 #include "platform/data/assets.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer.h"
@@ -73,6 +74,13 @@ int Run(const std::vector<std::string>& arguments) {
         std::printf("skyhook %s\n", SKYHOOK_VERSION);
         return kExitDone;
     }
+
+    // A missing or misnamed assets folder is a broken set-up, not bad data: it is said plainly.
+    const AssetRoot assets = FindAssetRoot(ThisProcessAssetSearch());
+    if (assets.root.empty()) {
+        return Stop(assets.error, kExitCannotRender);
+    }
+    Assets::Get().SetRoot(assets.root);
 
     TraceFile trace;
     if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {

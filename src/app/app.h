@@ -7,7 +7,8 @@ namespace sky::app {
 
 // Exit codes.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitCannotRender = 1;  // no window or OpenGL, or the PNG cannot be saved
+// No window or OpenGL, the PNG cannot be saved, or the assets cannot be found.
+inline constexpr int kExitCannotRender = 1;
 inline constexpr int kExitBadCommandLine = 2;
 inline constexpr int kExitBadData = 3;
 // The input script ran to its end, but some of its events could not be applied.

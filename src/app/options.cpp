@@ -216,9 +216,12 @@ std::string HelpText() {
         text += left + spec.help + "\n";
     }
     text +=
-        "\nexit codes: 0 done, 1 no window or OpenGL (or the screenshot cannot be saved), 2 bad "
-        "command\nline, 3 bad data (the message names the file and the place), 4 events of the "
-        "input\nscript could not be applied (each is reported with its line as it fails).\n";
+        "\nThe assets come from SKYHOOK_ASSETS when it is set, else from ../share/skyhook beside "
+        "the\nexecutable (as installed), else, run from its build folder, from the source tree."
+        "\n\nexit codes: 0 done, 1 no window or OpenGL, no assets, or the screenshot cannot be "
+        "saved,\n2 bad command line, 3 bad data (the message names the file and the place), 4 "
+        "events of\nthe input script could not be applied (each is reported with its line as it "
+        "fails).\n";
     return text;
 }
 

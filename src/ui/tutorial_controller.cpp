@@ -46,23 +46,41 @@ void TutorialController::OnDestroy() {
 
 void TutorialController::OnGameStarted() {
     GameManager::OnGameStarted.Remove(Callback<>::Of<&TutorialController::OnGameStarted>(this));
-    playLevel_ = GameReferenceHolder::Instance.Get();
     StartRoutine(ShowRescuePagesLater());
+}
+
+GameReferenceHolder* TutorialController::LiveLevel() {
+    GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
+    if (holder == nullptr || holder->isDestroyPending()) {
+        return nullptr;
+    }
+    // A level replaced this frame is still there until the frame ends.
+    for (const Transform* at = &holder->transform(); at != nullptr; at = at->parent()) {
+        if (at->gameObject().isDestroyPending()) {
+            return nullptr;
+        }
+    }
+    return holder;
 }
 
 Routine TutorialController::ShowRescuePagesLater() {
     co_await startDelay_;
-    // A level replaced meanwhile took its vehicle and marker with it; its successor's play has
-    // not begun (or began without this script).
-    if (playLevel_.IsEmpty() || playLevel_.Get() != GameReferenceHolder::Instance.Get()) {
-        co_return;
+    // The pages open over whatever level is there when the second is up: after an early Retry
+    // or Next, the new copy. While a load waits between the old copy and the new one there is
+    // none, and the pages wait for it.
+    if (LiveLevel() == nullptr) {
+        co_await WaitUntil([] { return LiveLevel() != nullptr; });
     }
     if (hostageSaveInfo.size() <= AimMarkerPage) {
         throw IndexOutOfRangeError("hostageSaveInfo holds " +
                                    std::to_string(hostageSaveInfo.size()) +
                                    " pages; the rescue pages need at least two");
     }
-    hostageSaveInfo[AimMarkerPage].targetObject = playLevel_->playerController->moveTarget.Get();
+    // The marker of that level's vehicle; none when the vehicle is gone (the window then takes
+    // its authored place).
+    const PlayerController* player = LiveLevel()->playerController.Get();
+    hostageSaveInfo[AimMarkerPage].targetObject =
+        player != nullptr ? player->moveTarget.Get() : nullptr;
     Manager().ShowTutorialInfo(std::span<const TutorialInfo>(hostageSaveInfo));
 }
 

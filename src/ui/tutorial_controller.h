@@ -10,9 +10,11 @@
 //   the vehicle
 //   the first rescue       the page about the hostage display
 //
-// The vehicle's two events are those of the level in which the controller started. When the
-// level in which play began has been replaced before its second is up (Retry or Next), the
-// rescue pages are not shown: the level they speak of is gone.
+// The vehicle's two events are those of the level in which the controller started. The rescue
+// pages open over the level that is there when the second is up: when the level in which play
+// began has been replaced meanwhile (an early Retry or Next), over the new copy, framing its
+// aim marker; during a load's wait, as soon as the new copy is there. They never frame an
+// object of a level that is gone or on its way out.
 //
 // hostageSaveInfo must hold at least two pages; data with fewer is refused when it loads.
 #include "platform/data/min_size_list.h"
@@ -43,10 +45,11 @@ private:
     void OnPlayerDetected(GameObject* targetEnemy);
     void OnHostageSaved();
     Routine ShowRescuePagesLater();
+    // The reference holder of the level in play; null while none is, or while the one there is
+    // being destroyed.
+    static GameReferenceHolder* LiveLevel();
 
     Ref<PlayerController> player_;  // the vehicle whose events are listened to
-    // The level in which play began, by its reference holder.
-    Ref<GameReferenceHolder> playLevel_;
     WaitForSecondsRealtime startDelay_{StartDelaySeconds};
 };
 

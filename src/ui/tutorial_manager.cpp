@@ -111,7 +111,12 @@ void TutorialManager::ShowTutorialInfo(const TutorialInfo& tutorialInfo) {
     areaCloseTutorialPanel->SetActive(tutorialInfo.clickMaskToClose);
     GameManager::GamePauseState(true, false, kResumeSeconds);
     if (Trace::On()) {
-        Trace::Emit("tutorial_page", {{"text", tutorialInfo.text}});
+        nlohmann::json fields = {{"text", tutorialInfo.text}};
+        if (const Transform* target = tutorialInfo.targetObject.Get();
+            target != nullptr && tutorialInfo.showMask) {
+            fields["target"] = target->gameObject().name();
+        }
+        Trace::Emit("tutorial_page", std::move(fields));
     }
     OnEnterTutorialPage.Invoke();
 }

@@ -11,7 +11,8 @@
 // A page (TutorialInfo) sets the text, its alignment and its box, shows the panel, puts the
 // window on its target (see tutorial_info.h) or gives it size zero, shows the tap area it
 // closes by (the whole screen or the window), freezes the game at once and is traced as
-// `tutorial_page {text}`. Another page opened meanwhile replaces it. A sequence shows its pages
+// `tutorial_page {text, target}` (target: the name of the object its window frames, when it
+// frames one). Another page opened meanwhile replaces it. A sequence shows its pages
 // one after another: closing one opens the next; closing the last hides the panel and ramps the
 // time scale back from 0 to 1 over 1 s of real time. A pause that began after the level ended
 // resumes to the ended level (see GameManager::GamePauseState).

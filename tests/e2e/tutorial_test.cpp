@@ -53,6 +53,7 @@ TEST_F(TutorialRuns, AFreshRunPausesForTheRescuePagesOneSecondAfterPlay) {
     ASSERT_EQ(pages.size(), 3u) << run.output;
     EXPECT_NEAR(pages[0]["rt"].get<double>() - play["rt"].get<double>(), 1.0, 1.0 / 60.0 + 1e-6);
     EXPECT_EQ(pages[0]["text"].get<std::string>().rfind("Hostages need your help!", 0), 0u);
+    EXPECT_EQ(pages[1]["target"], "MoveTarget") << "the window on the aim marker";
     // A tap presses on its frame and releases (clicks) on the next.
     EXPECT_EQ(pages[1]["frame"], 101);
     EXPECT_EQ(pages[2]["frame"], 106);
@@ -101,21 +102,44 @@ TEST_F(TutorialRuns, AfterTheNextLevelLoadTheTutorialNeverShowsAgain) {
     }
 }
 
-TEST_F(TutorialRuns, ARetryWithinTheFirstSecondShowsNoRescuePages) {
+// The vehicle broken by a hit and Retry pressed, all within the second after Play: the rescue
+// pages still open on time, over the retried level, the marker page framing that level's live
+// marker; the retried level then plays.
+TEST_F(TutorialRuns, ARetryWithinTheFirstSecondStillShowsTheRescuePagesOverTheRetriedLevel) {
     const sky::test::RunResult run = sky::test::PlayGame(
         {.dir = dir,
-         .script = kPlay + R"({"frame": 20, "invoke": "GameManager.EndGame", "arg": false})"
-                           "\n"
-                           R"({"frame": 40, "tap": "Canvas/FailScreen/FailUI/RetryButton"})"
-                           "\n",
+         .script = kPlay +
+                   R"({"frame": 26, "invoke": "PlayerController.ApplyDamage", "args": [100, null]})"
+                   "\n"
+                   R"({"frame": 40, "tap": "Canvas/FailScreen/FailUI/RetryButton"})"
+                   "\n" +
+                   kCloseRescuePages +
+                   R"({"frame": 130, "tap": "Canvas/StartUI/PlayButton"})"
+                   "\n",
          .frames = 200});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_FALSE(run.First("level_loaded", "type", "Restart").is_null()) << run.output;
-    EXPECT_TRUE(run.Events("tutorial_page").empty());
-    for (const auto& error : run.Events("error")) {
-        EXPECT_EQ(error["message"].get<std::string>().find("Tutorial"), std::string::npos)
-            << error.dump();
-    }
+    ASSERT_EQ(run.exitCode, 0) << run.output;  // every tap found its page's close area
+    const nlohmann::json play = run.First("state", "state", "InGame");
+    const nlohmann::json lost = run.First("game_end", "win", false);
+    const nlohmann::json retried = run.First("level_loaded", "type", "Restart");
+    const std::vector<nlohmann::json> pages = run.Events("tutorial_page");
+    ASSERT_FALSE(play.is_null()) << run.output;
+    ASSERT_FALSE(lost.is_null()) << run.output;
+    ASSERT_FALSE(retried.is_null()) << run.output;
+    EXPECT_EQ(run.First("damage", "health", 0.0)["frame"], lost["frame"]) << "the vehicle's death";
+    EXPECT_LT(retried["rt"].get<double>() - play["rt"].get<double>(), 1.0);
+
+    ASSERT_EQ(pages.size(), 3u) << run.output;
+    EXPECT_GT(pages[0]["frame"], retried["frame"]);
+    EXPECT_NEAR(pages[0]["rt"].get<double>() - play["rt"].get<double>(), 1.0, 1.0 / 60.0 + 1e-6);
+    EXPECT_EQ(pages[1]["target"], "MoveTarget") << pages[1].dump();
+    EXPECT_FALSE(pages[0].contains("target"));
+    EXPECT_EQ(run.First("setting_written", "key", "Tutorial")["frame"], retried["frame"]);
+    EXPECT_TRUE(run.Events("error").empty()) << run.output;
+
+    const std::vector<nlohmann::json> states = run.Events("state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back()["state"], "InGame");
+    EXPECT_GT(states.back()["frame"], 130) << "the retried level's Play began its play";
 }
 
 // A page with a window: the same frozen frame under the first page (everything dimmed) and

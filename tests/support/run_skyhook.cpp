@@ -84,8 +84,13 @@ RunResult RunSkyhook(const std::string& arguments, bool withErrors) {
 
 RunResult RunSkyhookWithEnvironment(const std::string& environment, const std::string& arguments,
                                     bool withErrors) {
-    const std::string command = "env " + environment + " " + std::string(SKYHOOK_EXE) + " " +
-                                arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+    return RunProgram(SKYHOOK_EXE, environment, arguments, withErrors);
+}
+
+RunResult RunProgram(const std::filesystem::path& executable, const std::string& environment,
+                     const std::string& arguments, bool withErrors) {
+    const std::string command = "env " + environment + " " + executable.string() + " " + arguments +
+                                (withErrors ? " 2>&1" : " 2>/dev/null");
     RunResult result;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

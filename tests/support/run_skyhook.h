@@ -35,6 +35,9 @@ RunResult RunSkyhook(const std::string& arguments, bool withErrors = true);
 // arguments) in place of the offscreen driver without a display.
 RunResult RunSkyhookWithEnvironment(const std::string& environment, const std::string& arguments,
                                     bool withErrors = true);
+// The same for another copy of the executable (an installed or moved one).
+RunResult RunProgram(const std::filesystem::path& executable, const std::string& environment,
+                     const std::string& arguments, bool withErrors = true);
 
 // A headless run of the game scene without the logo, from an input script, traced to the
 // output: `--headless --skip-logo --frames N --trace - --input FILE --data-dir DIR`.

@@ -118,15 +118,34 @@ TEST_F(TutorialControllerTest, EachMomentOpensItsPageOnce) {
     EXPECT_EQ(script->enemySightInfo.targetObject.Get(), &first->transform());
 }
 
-TEST_F(TutorialControllerTest, ALevelReplacedWithinTheSecondGetsNoRescuePages) {
+// Retry or Next within the second: the old copy goes, and the pages open over the new one,
+// framing its marker. Here the old copy is destroyed in the very frame the second ends (it is
+// still there until that frame is over) and the new one comes some frames later.
+TEST_F(TutorialControllerTest, ALevelReplacedWithinTheSecondGetsTheRescuePagesOverTheNewCopy) {
     game->StartGame();
-    Frames(4);
-    // Retry: the level's objects go and the new copy brings its own managers.
-    world.DestroyImmediate(managers);
+    Frames(7);
+    for (GameObject* old : {managers, root, marker, &camera->transform().parent()->gameObject()}) {
+        world.Destroy(old);
+    }
+    Frames(3);
+    EXPECT_TRUE(Opened().empty()) << "no level to speak of yet";
+
+    BuildVehicle();
+    camera->gameObject().SetTag("MainCamera");
     MakeLevelManagers();
-    Frames(8);
+    marker->transform().SetPosition(Vector3(3.0f, 0.0f, 4.0f));
     EXPECT_TRUE(Opened().empty());
-    EXPECT_FALSE(PageOpen());
+    Frames(1);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"rescue one"}));
+    EXPECT_EQ(GameManager::gameState, GameState::Paused);
+
+    Manager().CloseTutorialPage();
+    EXPECT_EQ(script->hostageSaveInfo[1].targetObject.Get(), &marker->transform());
+    const Vector2 onScreen = OnScreen(*camera, *player->moveTarget);
+    EXPECT_NEAR(WindowCentre().x, onScreen.x, 1e-3f);
+    EXPECT_NEAR(WindowCentre().y, onScreen.y, 1e-3f);
+    CloseAll();
+    EXPECT_EQ(GameManager::gameState, GameState::InGame);
     for (const auto& line : trace) {
         EXPECT_NE(line["ev"], "error") << line.dump();
     }

@@ -24,7 +24,8 @@ class World;
 
 class Assets {
 public:
-    // The database of the running game, rooted at the shipped assets folder.
+    // The database of the running game. It starts at the build's assets folder; the executable
+    // moves it to the root it finds at start-up (FindAssetRoot).
     static Assets& Get();
 
     explicit Assets(std::filesystem::path root = SKYHOOK_ASSETS_DIR);

@@ -6,6 +6,8 @@
 #include <map>
 
 #include "platform/core/errors.h"
+#include "platform/data/asset_path.h"
+#include "platform/data/assets.h"
 
 namespace sky {
 namespace {
@@ -60,9 +62,14 @@ Sprite Sprite::Load(const std::string& name) {
         return Sprite(it->second.get());
     }
     // Appended, not joined with +: GCC 12 takes that chain for an out-of-bounds copy.
-    std::string path = SKYHOOK_ASSETS_DIR "/sprites/";
-    path.append(plain).append(".png");
-    auto asset = std::make_unique<SpriteAsset>(SpriteAsset{plain, ReadPng(path)});
+    std::string assetPath = "sprites/";
+    assetPath.append(plain).append(".png");
+    // From the assets root like every other file, and never from outside it.
+    const AssetPath resolved = ResolveAssetPath(Assets::Get().root(), assetPath);
+    if (resolved.file.empty() || resolved.normal.rfind("sprites/", 0) != 0) {
+        throw MissingKeyError("sprite " + assetPath + " (not a picture of the sprites folder)");
+    }
+    auto asset = std::make_unique<SpriteAsset>(SpriteAsset{plain, ReadPng(resolved.file.string())});
     const SpriteAsset* loaded = asset.get();
     library.emplace(plain, std::move(asset));
     return Sprite(loaded);

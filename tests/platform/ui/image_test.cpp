@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
+#include "platform/data/assets.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace sky::testing {
@@ -122,6 +124,21 @@ TEST(Sprites, LoadOnceFromTheAssetsAndReadBottomRowFirst) {
     EXPECT_GT(pixel(156, bomb.height - 1 - 22)[0], 200);
     EXPECT_EQ(pixel(156, bomb.height - 1 - 22)[3], 255);
     EXPECT_EQ(pixel(156, 7)[3], 0);
+}
+
+TEST(Sprites, ANameThatLeavesTheSpritesFolderIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path sprites = Assets::Get().root() / "sprites";
+    const fs::path outside = fs::temp_directory_path() / "skyhook-sprite-outside";
+    fs::create_directories(outside);
+    fs::copy_file(sprites / "coin.png", outside / "stray.png",
+                  fs::copy_options::overwrite_existing);
+    // A picture that is there, reached by climbing out of the assets.
+    const std::string climbing = fs::relative(outside / "stray", sprites).generic_string();
+    ASSERT_EQ(climbing.rfind("..", 0), 0u) << climbing;
+    EXPECT_THROW(Sprite::Load(climbing), MissingKeyError);
+    EXPECT_THROW(Sprite::Load("../sprites/../levels/level01"), MissingKeyError);
+    fs::remove_all(outside);
 }
 
 }  // namespace
