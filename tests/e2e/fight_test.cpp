@@ -6,7 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,12 +55,20 @@ std::string Tap(int frame, const std::string& path) {
     return "{\"frame\": " + std::to_string(frame) + ", \"tap\": \"" + path + "\"}\n";
 }
 
-// Plays a folder holding a copy of the second level, past the tutorial, with the script.
-Trace Play(const std::string& name, const std::string& script, int frames) {
+// Plays a folder holding a copy of the second level, past the tutorial, with the script; edit,
+// when given, changes the copy first.
+Trace Play(const std::string& name, const std::string& script, int frames,
+           const std::function<void(nlohmann::json&)>& edit = {}) {
     const auto dir = sky::test::FreshTempDir("fight-" + name);
     std::filesystem::create_directories(dir / "levels");
     std::filesystem::copy_file(std::filesystem::path(SKYHOOK_ASSETS_DIR) / "levels/level02.json",
                                dir / "levels/level02.json");
+    if (edit) {
+        nlohmann::json level;
+        std::ifstream(dir / "levels/level02.json") >> level;
+        edit(level);
+        std::ofstream(dir / "levels/level02.json") << level.dump(1);
+    }
     const auto file = dir / "script.jsonl";
     std::ofstream(file) << Tap(5, "Canvas/StartUI/PlayButton") << script;
     const sky::test::RunResult run = sky::test::RunSkyhook(
@@ -166,6 +176,41 @@ TEST(FightRun, TheGunKillsTheSentryThatSeesTheVehicle) {
     }
     EXPECT_LT(trace.Of("damage", "target", "Vehicle").size(), 6u);
     EXPECT_TRUE(trace.Of("game_end").empty());
+}
+
+// The named child of a level's root.
+nlohmann::json& ChildNamed(nlohmann::json& parent, const std::string& name) {
+    for (nlohmann::json& child : parent["children"]) {
+        if (child.value("name", "") == name) {
+            return child;
+        }
+    }
+    throw std::runtime_error("no child " + name);
+}
+
+// The helicopter waits at the start, facing north; Sentry1 stands 6 units south of it, facing
+// it, and the patrol is gone. The gun turns to fire backwards, past the rope end that hangs
+// below the body: its shots must fly by it to the sentry.
+TEST(FightRun, TheGunKillsASentryBehindTheVehicle) {
+    const Trace trace = Play("behind", Invoke(60, "PlayerController.GainSpecialPower", 0), 300,
+                             [](nlohmann::json& level) {
+                                 nlohmann::json& enemies = ChildNamed(level, "Enemies");
+                                 nlohmann::json& sentry = ChildNamed(enemies, "Sentry1");
+                                 sentry["transform"]["position"] = {0, 0, -6};
+                                 sentry["transform"]["rotation"] = {0, 0, 0};
+                                 enemies["children"].erase(1);  // the patrol
+                             });
+    EXPECT_TRUE(trace.Of("flight").empty()) << "the vehicle never moves";
+    const auto gun = trace.Of("shot", "owner", "Body");
+    ASSERT_GE(gun.size(), 5u);
+    const auto hits = trace.Of("damage", "target", "Sentry1");
+    ASSERT_GE(hits.size(), 5u) << "shot " << gun.size() << " times";
+    EXPECT_EQ(hits.back()["health"], 0.0);
+    const auto killed = trace.Of("enemy_killed");
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(killed[0]["enemy"], "Sentry1");
+    // Five shots of 20, each 0.2 s after the last, and the flight of the fifth.
+    EXPECT_LE(killed[0]["frame"].get<int>(), gun[0]["frame"].get<int>() + 4 * 12 + 60);
 }
 
 TEST(FightRun, TheShieldKeepsTheSentrysHitsOffForThreeSeconds) {
