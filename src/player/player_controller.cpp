@@ -53,6 +53,7 @@ struct PlayerControllerDeclaration {
             .Field("healthProgress", &P::healthProgress)
             .Field("healthBg", &P::healthBg)
             .Field("shieldObject", &P::shieldObject)
+            .Field("hitParticle", &P::hitParticle)
             .Field("firePoint", &P::firePoint)
             .Field("fireDetector", &P::fireDetector)
             .Field("gunObject", &P::gunObject)
