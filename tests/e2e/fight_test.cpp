@@ -1,6 +1,7 @@
 // Fights the second shipped level headless: the finger flies the vehicle into the view of the
 // sentry by the eastern edge, which fills its radar, shoots and in the end brings the vehicle
-// down; the gun, the shield and the bomb are granted there and beat it, all read from the trace.
+// down; the gun, the shield and the bomb are granted there and beat it, and the gun beats it
+// too when it stands behind the waiting vehicle, all read from the trace.
 #include <gtest/gtest.h>
 
 #include <cmath>

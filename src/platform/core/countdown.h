@@ -6,7 +6,8 @@
 // these, with a tolerance far below any frame, so it fires in the frame its time is due.
 namespace sky {
 
-// 0.1 ms: a hundred times the rounding of a few minutes of float sums, a hundredth of a frame.
+// 0.1 ms: well above the rounding of the seconds these timers count (millionths of a second),
+// well below a frame (16.7 ms at 60 frames a second).
 inline constexpr float kTimerTolerance = 1e-4f;
 
 // A countdown with `remaining` seconds left has run out.
