@@ -22,7 +22,8 @@ constexpr float kMinDirectionLength = 0.00001f;
 const auto kDeclared = DeclareType<BulletController, Behaviour>("BulletController")
                            .Field("speed", &BulletController::speed)
                            .Field("hitParticlePoolKey", &BulletController::hitParticlePoolKey)
-                           .Field("destroyWhenSpent", &BulletController::destroyWhenSpent);
+                           .Field("destroyWhenSpent", &BulletController::destroyWhenSpent)
+                           .Field("tracer", &BulletController::tracer);
 
 }  // namespace
 
@@ -34,6 +35,7 @@ void BulletController::Fire(const Vector3& direction, float bulletDamage, GameOb
     owner_ = bulletOwner;
     lifeCounter_ = 0.0f;
     damage_ = bulletDamage;
+    firedFrom_ = transform().position();
     transform().SetRotation(mathf::LookRotation(direction));
     const float length = glm::length(direction);
     moveDirection = length > kMinDirectionLength ? direction / length : kVectorZero;
@@ -73,7 +75,7 @@ void BulletController::OnTriggerEnter(Collider& other) {
         return;
     }
     // Spent before the damage is handed on, so a receiver that fails cannot leave it flying.
-    const Vector3 where = transform().position();
+    const Vector3 where = DrawnPosition();
     gameObject().SetActive(false);
     if (auto* receiver = touched.GetComponent<IDamageable>()) {
         receiver->ApplyDamage(damage_, owner_.Get());
@@ -85,12 +87,17 @@ void BulletController::OnTriggerEnter(Collider& other) {
 }
 
 void BulletController::Spend() {
-    const Vector3 where = transform().position();
+    const Vector3 where = DrawnPosition();
     gameObject().SetActive(false);
     if (destroyWhenSpent) {
         world()->Destroy(&gameObject());
     }
     SpawnHitEffect(where);
+}
+
+Vector3 BulletController::DrawnPosition() const {
+    const Transform* drawn = tracer.Get();
+    return drawn != nullptr ? drawn->position() : transform().position();
 }
 
 void BulletController::SpawnHitEffect(const Vector3& position) const {

@@ -10,7 +10,9 @@
 //
 // Spent: the bullet deactivates (a pooled bullet is back in its pool) and then shows its hit
 // effect from the pool tagged hitParticlePoolKey, so a missing effect never leaves it flying.
-// A bullet made for one shot (destroyWhenSpent) is also destroyed, instead of piling up.
+// A bullet made for one shot (destroyWhenSpent) is also destroyed, instead of piling up. The
+// effect shows where the shot is drawn: at `tracer` when one is set (a drawn part that leaves
+// the collision sphere's line, see hull_tracer.h), else at the bullet.
 #include <string>
 
 #include "platform/core/types.h"
@@ -26,6 +28,7 @@ public:
     float speed = 5.0f;  // units per second
     std::string hitParticlePoolKey;
     bool destroyWhenSpent = false;
+    Ref<Transform> tracer;  // optional: the drawn shot, when it is drawn off the bullet's line
 
     void Awake() override;
     void Update() override;
@@ -38,6 +41,8 @@ public:
     GameObject* owner() const { return owner_.Get(); }
     float damage() const { return damage_; }
     float lifeCounter() const { return lifeCounter_; }
+    // Where the last Fire found the bullet: the muzzle of its shooter.
+    const Vector3& firedFrom() const { return firedFrom_; }
 
 protected:
     // Called at the end of every Fire, for variants that prepare each flight.
@@ -50,11 +55,13 @@ protected:
 
 private:
     void Spend();
+    Vector3 DrawnPosition() const;
     void SpawnHitEffect(const Vector3& position) const;
 
     Ref<GameObject> owner_;
     float damage_ = 0.0f;
     float lifeCounter_ = 0.0f;
+    Vector3 firedFrom_{0.0f};
 };
 
 }  // namespace sky

@@ -8,6 +8,7 @@
 #include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
 #include "platform/anim/animator.h"
+#include "platform/core/countdown.h"
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -142,7 +143,7 @@ void EnemyBase::OnUpdate() {
         }
         OnSeeTarget();
         fireTime += dt;
-        if (fireTime >= fireDelay) {
+        if (CountUpDone(fireTime, fireDelay)) {
             fireTime = 0.0f;
             Fire();
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/path_controller.h"
+#include "platform/core/countdown.h"
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
@@ -49,7 +50,7 @@ void PathFollower::OnDisable() {
 
 void PathFollower::Update() {
     const float dt = Time::deltaTime();
-    if (waitDelay > 0.0f) {
+    if (!CountdownDone(waitDelay)) {
         isMove = false;
         waitDelay -= dt;
         return;

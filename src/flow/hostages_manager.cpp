@@ -4,6 +4,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
+#include "platform/core/countdown.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -57,7 +58,7 @@ void HostagesManager::Start() {
 
 void HostagesManager::Update() {
     delay -= Time::deltaTime();
-    if (delay > 0.0f) {
+    if (!CountdownDone(delay)) {
         return;
     }
     delay = static_cast<float>(Random::Range(kMinSadSeconds, kMaxSadSecondsExclusive));

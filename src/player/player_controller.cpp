@@ -7,6 +7,7 @@
 #include "combat/bullet_controller.h"
 #include "flow/game_manager.h"
 #include "flow/player_stats.h"
+#include "platform/core/countdown.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
@@ -52,6 +53,7 @@ struct PlayerControllerDeclaration {
             .Field("healthProgress", &P::healthProgress)
             .Field("healthBg", &P::healthBg)
             .Field("shieldObject", &P::shieldObject)
+            .Field("hitParticle", &P::hitParticle)
             .Field("firePoint", &P::firePoint)
             .Field("fireDetector", &P::fireDetector)
             .Field("gunObject", &P::gunObject)
@@ -179,7 +181,7 @@ void PlayerController::Fire() {
     Transform& gun = *gunObject;
     gun.SetRotation(mathf::LookRotation(target->position() - gun.position()));
     fireDelay -= Time::deltaTime();
-    if (fireDelay > 0.0f) {
+    if (!CountdownDone(fireDelay)) {
         return;
     }
     fireDelay = PlayerStats::FireTime;
@@ -204,7 +206,7 @@ void PlayerController::OnAimStayTrigger(Collider& other) {
     }
     aimTimeCounter += Time::fixedDeltaTime();
     ShowAimCount();
-    if (aimTimeCounter < maxAimTimeCounter) {
+    if (!CountUpDone(aimTimeCounter, maxAimTimeCounter)) {
         return;
     }
     if (other.CompareTag("Hostage")) {

@@ -60,6 +60,7 @@ public:
     Ref<Image> healthProgress;
     Ref<GameObject> healthBg;
     Ref<GameObject> shieldObject;
+    Ref<ParticleSystem> hitParticle;  // optional: sparks on the hull when a hit hurts
     Ref<Transform> firePoint;
     Ref<Detector> fireDetector;
     Ref<Transform> gunObject;

@@ -173,6 +173,9 @@ void PlayerController::ApplyDamage(float damage, GameObject* /*damageOwner*/) {
                     {{"target", name()}, {"amount", damage}, {"health", PlayerStats::Health()}});
     }
     ShowHealth();
+    // Sentries aim at the root on the ground; their drawn shots climb to the hull (see
+    // hull_tracer.h) and the hit shows there, on the body.
+    Play(hitParticle);
     Haptics::Play(HapticStyle::LightImpact);
     Show(smokeParticle, PlayerStats::Health() < PlayerStats::MaxHealth * 0.5f);
     if (PlayerStats::Health() <= 0.0f) {

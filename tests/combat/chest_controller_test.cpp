@@ -106,19 +106,19 @@ TEST_P(ChestRewardTest, TheRewardsModelFliesIntoTheVehicleAndItsPowerComesAt19Se
         EXPECT_EQ(Shown(chest, glow), glow == std::string(c.glow)) << glow;
     }
 
-    // The tweens started when the wait ends move in that frame already: a frame's leeway.
-    RunUntil(collected, 1.4 - 2 * kStep);
+    // The tweens started when the wait ends first move in the next frame: no frame is lost.
+    RunUntil(collected, 1.4 - kStep);
     EXPECT_NE(model.parent(), body);
     RunUntil(collected, 1.4);
     EXPECT_EQ(model.parent(), body);
-    RunUntil(collected, 1.9 - 2 * kStep);
+    RunUntil(collected, 1.9 - kStep);
     EXPECT_TRUE(Events("power_gained").empty());
     EXPECT_TRUE(model.gameObject().activeSelf());
 
     RunUntil(collected, 1.9);
     ASSERT_EQ(Events("power_gained").size(), 1u);
     EXPECT_EQ(Events("power_gained")[0]["reward"], RewardTypeName(c.reward));
-    EXPECT_NEAR(Events("power_gained")[0]["t"].get<double>() - collected, 1.9, kStep);
+    EXPECT_NEAR(Events("power_gained")[0]["t"].get<double>() - collected, 1.9, kStep / 2);
     EXPECT_EQ(Events("banner").back()["text"], c.banner);
     EXPECT_FALSE(model.gameObject().activeSelf());
     EXPECT_EQ(model.localPosition(), Vector3(0.0f));
@@ -133,6 +133,33 @@ INSTANTIATE_TEST_SUITE_P(
         // There is no bomb glow: a bomb chest shows the gun's.
         RewardCase{RewardType::Bomb, "BombModel", "GunGlow", "SPECIAL POWER: BOMB"}),
     [](const auto& info) { return std::string(RewardTypeName(info.param.reward)); });
+
+// Collects its chest in the next physics step, as the aim volume's report does in play.
+class StepCollector final : public Behaviour {
+public:
+    void FixedUpdate() override {
+        if (ChestController* once = chest) {
+            chest = nullptr;
+            once->Collect();
+        }
+    }
+    ChestController* chest = nullptr;
+};
+
+TEST_F(ChestTest, AtSixtyFramesASecondThePowerLands19SecondsAfterACollectInAPhysicsStep) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    Chest chest = MakeChest(RewardType::Shield);
+    Frames(7, kFrame);  // into the fixed steps' own rhythm
+    world.CreateGameObject("Collector")->AddComponent<StepCollector>()->chest = chest.controller;
+    while (Events("power_gained").empty() && Time::time() < 10.0) {
+        Frames(1, kFrame);
+    }
+    ASSERT_EQ(Events("chest_collected").size(), 1u);
+    ASSERT_EQ(Events("power_gained").size(), 1u);
+    EXPECT_NEAR(Events("power_gained")[0]["t"].get<double>() -
+                    Events("chest_collected")[0]["t"].get<double>(),
+                1.9, kFrame / 2);
+}
 
 TEST_F(ChestTest, TheModelRisesTwoUnitsFacingTheCameraThenFollowsTheMovingVehicle) {
     Chest chest = MakeChest(RewardType::Shield);
@@ -170,7 +197,7 @@ TEST_F(ChestTest, AChestWithoutItsModelStillGrantsThePowerAt19Seconds) {
     Chest chest = MakeChest(RewardType::Health, false);
     const double collected = Time::time();
     chest.controller->Collect();
-    RunUntil(collected, 1.9 - 2 * kStep);
+    RunUntil(collected, 1.9 - kStep);
     EXPECT_TRUE(Events("power_gained").empty());
     RunUntil(collected, 1.9);
     EXPECT_EQ(Events("power_gained").size(), 1u);

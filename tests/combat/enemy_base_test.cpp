@@ -64,6 +64,27 @@ TEST_F(EnemyTest, TheRadarFillsFromFiveAndAFullRadarFiresEveryFireDelay) {
     }
 }
 
+// Float frame times never sum to 0.8 s exactly; the shot still leaves in the frame it is due.
+TEST_F(EnemyTest, AtSixtyFramesASecondAFullRadarFiresExactlyEveryFireDelay) {
+    BuildBulletPool(10);
+    auto* enemy = MakeEnemy<Sentry>("Sentry", Vector3(0.0f));
+    enemy->fireDelay = 0.8f;
+    GameObject* target = MakeTarget("Vehicle", Vector3(0.0f, 0.0f, 6.0f));
+    DetectorOf(*enemy).Report(*target);
+    std::vector<int> shots;
+    for (int frame = 1; frame <= 420; ++frame) {  // full radar at 1.9 s, then 6 shots
+        const int before = Count("shot");
+        Frames(1, 1.0f / 60.0f);
+        if (Count("shot") > before) {
+            shots.push_back(frame);
+        }
+    }
+    ASSERT_EQ(shots.size(), 6u);
+    for (std::size_t i = 1; i < shots.size(); ++i) {
+        EXPECT_EQ(shots[i] - shots[i - 1], 48) << i;
+    }
+}
+
 TEST_F(EnemyTest, TheLightAndTheGaugeShowTrackingFiringLosingAndIdle) {
     BuildBulletPool(4);
     auto* enemy = MakeEnemy<Sentry>("Sentry", Vector3(0.0f));

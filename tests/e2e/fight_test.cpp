@@ -1,10 +1,13 @@
 // Fights the second shipped level headless: the finger flies the vehicle into the view of the
 // sentry by the eastern edge, which fills its radar, shoots and in the end brings the vehicle
-// down; the gun, the shield and the bomb are granted there and beat it, all read from the trace.
+// down; the gun, the shield and the bomb are granted there and beat it, and the gun beats it
+// too when it stands behind the waiting vehicle, all read from the trace.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,15 +39,24 @@ std::string Invoke(int frame, const std::string& operation, int arg) {
 }
 
 // Plays a folder holding a copy of the second level alone, past the tutorial: Play is tapped,
-// then the script plays. The run ends well and reports no error.
-sky::test::RunResult Fight(const std::string& name, const std::string& script, int frames) {
+// then the script plays; edit, when given, changes the copy first. The run ends well and
+// reports no error.
+sky::test::RunResult Fight(const std::string& name, const std::string& script, int frames,
+                           const std::function<void(nlohmann::json&)>& edit = {}) {
     const auto dir = sky::test::FreshTempDir("fight-" + name);
+    const auto levels = sky::test::ShippedLevelsDir(dir, {"level02.json"});
+    if (edit) {
+        nlohmann::json level;
+        std::ifstream(levels / "level02.json") >> level;
+        edit(level);
+        std::ofstream(levels / "level02.json") << level.dump(1);
+    }
     const sky::test::RunResult run = sky::test::PlayGame({
         .dir = dir,
         .script = sky::test::TapScript(5, "Canvas/StartUI/PlayButton") + script,
         .frames = frames,
         .data = sky::test::TutorialSeenDataDir(dir),
-        .levels = sky::test::ShippedLevelsDir(dir, {"level02.json"}),
+        .levels = levels,
     });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.Events("error").empty()) << nlohmann::json(run.Events("error")).dump();
@@ -130,6 +142,42 @@ TEST(FightRun, TheGunKillsTheSentryThatSeesTheVehicle) {
     }
     EXPECT_LT(trace.Events("damage", "target", "Vehicle").size(), 6u);
     EXPECT_TRUE(trace.Events("game_end").empty());
+}
+
+// The named child of a level's root.
+nlohmann::json& ChildNamed(nlohmann::json& parent, const std::string& name) {
+    for (nlohmann::json& child : parent["children"]) {
+        if (child.value("name", "") == name) {
+            return child;
+        }
+    }
+    throw std::runtime_error("no child " + name);
+}
+
+// The helicopter waits at the start, facing north; Sentry1 stands 6 units south of it, facing
+// it, and the patrol is gone. The gun turns to fire backwards, past the rope end that hangs
+// below the body: its shots must fly by it to the sentry.
+TEST(FightRun, TheGunKillsASentryBehindTheVehicle) {
+    const sky::test::RunResult trace =
+        Fight("behind", Invoke(60, "PlayerController.GainSpecialPower", 0), 300,
+              [](nlohmann::json& level) {
+                  nlohmann::json& enemies = ChildNamed(level, "Enemies");
+                  nlohmann::json& sentry = ChildNamed(enemies, "Sentry1");
+                  sentry["transform"]["position"] = {0, 0, -6};
+                  sentry["transform"]["rotation"] = {0, 0, 0};
+                  enemies["children"].erase(1);  // the patrol
+              });
+    EXPECT_TRUE(trace.Events("flight").empty()) << "the vehicle never moves";
+    const auto gun = trace.Events("shot", "owner", "Body");
+    ASSERT_GE(gun.size(), 5u);
+    const auto hits = trace.Events("damage", "target", "Sentry1");
+    ASSERT_GE(hits.size(), 5u) << "shot " << gun.size() << " times";
+    EXPECT_EQ(hits.back()["health"], 0.0);
+    const auto killed = trace.Events("enemy_killed");
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(killed[0]["enemy"], "Sentry1");
+    // Five shots of 20, each 0.2 s after the last, and the flight of the fifth.
+    EXPECT_LE(killed[0]["frame"].get<int>(), gun[0]["frame"].get<int>() + 4 * 12 + 60);
 }
 
 TEST(FightRun, TheShieldKeepsTheSentrysHitsOffForThreeSeconds) {

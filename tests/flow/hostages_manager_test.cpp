@@ -109,22 +109,30 @@ TEST_F(HostagesManagerTest, TheSadTimerDrawsAWhole2Or3SecondsAndThePickedHostage
     // The first effect plays on the first frame.
     EXPECT_TRUE(first->isPlaying() || second->isPlaying());
 
-    // Each draw sets a whole 2 or 3 s, and the next comes exactly that much later (to the frame).
+    // Each draw sets a whole 2 or 3 s, and the next comes exactly that much later, in the frame
+    // its time is up: also at 60 frames a second, whose float frame times never sum to 2 or 3.
     std::set<float> draws{manager->delay};
     double drawnAt = Time::time();
     float drawn = manager->delay;
-    for (int frame = 0; frame < 64 * 120; ++frame) {
-        const float before = manager->delay;
-        Frames(1, kStep);
-        if (manager->delay <= before) {
-            continue;
+    for (const float frameTime : {kStep, 1.0f / 60.0f}) {
+        SCOPED_TRACE(frameTime);
+        bool straddles = frameTime != kStep;  // the interval begun at the other frame time
+        for (int frame = 0; frame < 64 * 60; ++frame) {
+            const float before = manager->delay;
+            Frames(1, frameTime);
+            if (manager->delay <= before) {
+                continue;
+            }
+            const double interval = Time::time() - drawnAt;
+            if (!straddles) {
+                EXPECT_GE(interval, drawn - 1e-6);
+                EXPECT_LT(interval, drawn + frameTime / 2);
+            }
+            straddles = false;
+            drawnAt = Time::time();
+            drawn = manager->delay;
+            draws.insert(drawn);
         }
-        const double interval = Time::time() - drawnAt;
-        EXPECT_GE(interval, drawn - 1e-6);
-        EXPECT_LT(interval, drawn + kStep);
-        drawnAt = Time::time();
-        drawn = manager->delay;
-        draws.insert(drawn);
     }
     EXPECT_EQ(draws, (std::set<float>{2.0f, 3.0f}));
 

@@ -41,9 +41,10 @@ TEST_F(LogoSceneTest, SetsTheFramePolicyAndTheTweenRoomAtCreation) {
 TEST_F(LogoSceneTest, ShowsTheLogoForFourSecondsThenOpensTheNextScene) {
     world.LoadScene("logo");
     struct Moment {
-        int frames;  // of 0.125 s, since the scene opened
+        int frames;  // of 0.125 s, after the first, in which the fade starts
         float alpha;
     };
+    Frames(1);
     int elapsed = 0;
     for (const Moment m : {Moment{8, 0.0f}, Moment{12, 0.5f}, Moment{16, 1.0f}, Moment{24, 1.0f}}) {
         Frames(m.frames - elapsed);

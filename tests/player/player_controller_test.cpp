@@ -111,6 +111,39 @@ TEST_F(TargetingTest, WithTheGunTheFirstShotLeavesAtOnceThenOneEveryFireTime) {
     EXPECT_GT(glm::dot(gun->transform().forward(), gunToEnemy), 0.999f);
 }
 
+struct CadenceCase {
+    int framesPerSecond;
+    int gap;  // frames between shots: 0.2 s of frames, rounded up
+};
+
+// Float frame times do not sum to 0.2 s exactly (twelve of 1/60 s leave +1.1e-8 of the
+// countdown): the shot still leaves in the frame its 0.2 s are up, never one frame later.
+TEST_F(TargetingTest, AtEveryFrameRateShotsLeaveTheFrameTheirFireTimeIsUp) {
+    const CadenceCase cases[] = {{60, 12}, {50, 10}, {30, 6}, {144, 29}};
+    GiveGun();
+    GameObject* enemy = Enemy("Enemy", Vector3(0.0f, -1.0f, 10.0f));
+    for (const CadenceCase& c : cases) {
+        SCOPED_TRACE(c.framesPerSecond);
+        player->fireDelay = 0.0f;
+        detector->Add(*enemy);
+        const float frame = 1.0f / static_cast<float>(c.framesPerSecond);
+        std::vector<int> shotFrames;
+        for (int i = 0; i <= 5 * c.gap; ++i) {
+            const std::size_t before = Events("shot").size();
+            Frames(1, frame);
+            if (Events("shot").size() > before) {
+                shotFrames.push_back(i);
+            }
+        }
+        std::vector<int> expected;
+        for (int shot = 0; shot <= 5; ++shot) {
+            expected.push_back(shot * c.gap);
+        }
+        EXPECT_EQ(shotFrames, expected);
+        detector->Lose(*enemy);
+    }
+}
+
 TEST_F(TargetingTest, SpentShotsAreDestroyed) {
     GiveGun();
     GameObject* enemy = Enemy("Enemy", Vector3(0.0f, 40.0f, 0.0f));
@@ -187,12 +220,13 @@ TEST_P(AimCountTable, ACountFillsOverItsTimeThenCollectsOnce) {
     Stay(target, c.reportsDone - c.reportsShort);
     EXPECT_EQ(player->collected, (std::vector<std::string>{c.collected}));
     EXPECT_FALSE(player->isSeeCollectable);
-    EXPECT_FLOAT_EQ(counterFill->fillAmount(), 1.0f);
+    EXPECT_NEAR(counterFill->fillAmount(), 1.0f, 1e-5f);
 }
 
-// 0.02 s a step: 3 s is 150 steps, 0.25 s is 13 (12.5 rounded up).
+// 0.02 s a step: 3 s is 150 steps (their float sum falls 2e-6 short of 3), 0.25 s is 13 (12.5
+// rounded up).
 INSTANTIATE_TEST_SUITE_P(Tags, AimCountTable,
-                         ::testing::Values(CountCase{"Hostage", 148, 151, "hostage Target"},
+                         ::testing::Values(CountCase{"Hostage", 149, 150, "hostage Target"},
                                            CountCase{"Chest", 12, 13, "chest Target"}));
 
 TEST_F(AimCounterTest, TheTextShowsWholeSecondsAndTheFillGrowsFromZero) {

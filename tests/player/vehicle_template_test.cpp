@@ -67,6 +67,35 @@ TEST_F(VehicleTemplateTest, ShotsKeepOutOfTheVehicleAndItsAimVolume) {
     EXPECT_FALSE(Meet("Aim", "Ground"));
 }
 
+// A shot that meets a piece of its own vehicle is spent there: a rope end hanging below the
+// muzzle once ate every shot at a sentry behind the helicopter.
+TEST_F(VehicleTemplateTest, NoColliderOfEitherVehicleMeetsItsOwnShots) {
+    for (const char* asset : {"templates/vehicle/vehicle.json", "templates/vehicle/saucer.json"}) {
+        SCOPED_TRACE(asset);
+        const GameObject& player = Assets::Get().LoadTemplate(asset);
+        const auto* controller = player.Find("Vehicle")->GetComponent<PlayerController>();
+        ASSERT_NE(controller, nullptr);
+        for (const GameObject* shot : {&*controller->bulletPrefab, &*controller->bombPrefab}) {
+            std::vector<Collider*> colliders;
+            player.GetComponentsInChildren(colliders, true);
+            ASSERT_GE(colliders.size(), 3u);
+            for (const Collider* collider : colliders) {
+                const GameObject& piece = collider->gameObject();
+                EXPECT_FALSE(ProjectSettings::Get().LayersCollide(shot->layer(), piece.layer()))
+                    << shot->name() << " meets " << piece.Path() << " on layer "
+                    << ProjectSettings::Get().layerNames[static_cast<std::size_t>(piece.layer())];
+            }
+        }
+    }
+}
+
+TEST_F(VehicleTemplateTest, TheVehiclesPiecesStillMeetWhatTheyAreFor) {
+    EXPECT_TRUE(Meet("Rope", "Container"));
+    EXPECT_TRUE(Meet("Rope", "Ground"));
+    EXPECT_TRUE(Meet("Wreck", "Ground")) << "the broken pieces fall onto the ground";
+    EXPECT_TRUE(Meet("PlayerShot", "Ragdoll")) << "the soldiers' body parts take the gun's hits";
+}
+
 TEST_F(VehicleTemplateTest, AHostageUnderTheHoveringVehicleFillsTheCounterThroughTheAimVolume) {
     GameManager::Instance->StartGame();
     GameObject* hostage = world.CreateGameObject("Hostage");

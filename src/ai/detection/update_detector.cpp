@@ -1,5 +1,6 @@
 #include "ai/detection/update_detector.h"
 
+#include "platform/core/countdown.h"
 #include "platform/core/time.h"
 #include "platform/data/type_registry.h"
 
@@ -22,7 +23,7 @@ void UpdateDetector::Update() {
         Detect();
     } else if (detectionMode == DetectionMode::PeriodicUpdate) {
         _checkTimer += Time::deltaTime();
-        if (checkInterval <= _checkTimer) {
+        if (CountUpDone(_checkTimer, checkInterval)) {
             Detect();
             // The time past the interval is dropped: passes are at least checkInterval apart.
             _checkTimer = 0.0f;

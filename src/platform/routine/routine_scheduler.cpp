@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/countdown.h"
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/scene/guarded_call.h"
@@ -171,9 +172,9 @@ bool RoutineScheduler::IsDue(const Routine::promise_type& promise) const {
     }
     switch (promise.wait) {
         case WaitKind::GameTime:
-            return time.time >= promise.wakeAt;
+            return CountUpDone(time.time, promise.wakeAt);
         case WaitKind::RealTime:
-            return time.realtimeSinceStartup >= promise.wakeAt;
+            return CountUpDone(time.realtimeSinceStartup, promise.wakeAt);
         case WaitKind::Until:
             return promise.until == nullptr || promise.until(promise.untilContext);
         case WaitKind::NextFrame:

@@ -85,6 +85,8 @@ public:
 
     // The frame loop. realDelta is the unscaled frame time.
     void Step(float realDelta);
+    // Whether a Step is under way (Time::frameCount() is then the frame's index).
+    bool inFrame() const { return inFrame_; }
 
     // Scenes: named builders in build order. LoadScene destroys the objects that do not
     // survive scene changes and builds the named scene: at once when called outside a frame,

@@ -41,6 +41,7 @@ struct TweenRecord {
     std::uint32_t busy = 0;       // calls into get or set under way
     std::uint32_t slot = 0;       // its own place in the pool
     std::int32_t orderSlot = -1;  // its place in the start order while active, else -1
+    long startFrame = -1;         // the frame it was started in; -1 when started between frames
     ObjectId target;              // what the tween is filed under; it stops once that is destroyed
     ObjectId bound;  // the object that get and set touch; it stops once that is destroyed
     TweenValueKind kind = TweenValueKind::Float;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/countdown.h"
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
@@ -12,10 +13,6 @@
 
 namespace sky {
 namespace {
-
-// Clock sums of float frame times land a hair short of the exact duration; a tween that is
-// this close to its end has ended.
-constexpr double kTimeTolerance = 1e-5;
 
 // Serials count over every world, so a handle kept from an earlier world (or an earlier tween
 // in the same slot) never matches a new tween.
@@ -107,7 +104,8 @@ bool HasEnded(const TweenRecord& record) {
         return false;
     }
     const double total = static_cast<double>(record.duration) * record.loops;
-    return record.elapsed + kTimeTolerance >= total;
+    // Clock sums of float frame times land a hair short of the exact duration.
+    return CountUpDone(record.elapsed, total);
 }
 
 bool IsAliveOrUnset(ObjectId id) {
@@ -116,7 +114,7 @@ bool IsAliveOrUnset(ObjectId id) {
 
 }  // namespace
 
-TweenSystem::TweenSystem(World&) {}
+TweenSystem::TweenSystem(World& world) : world_(&world) {}
 
 TweenSystem::~TweenSystem() = default;
 
@@ -189,6 +187,7 @@ TweenHandle TweenSystem::Start(TweenDefinition definition) {
     record.relative = false;
     record.busy = 0;
     record.phase = TweenPhase::Waiting;
+    record.startFrame = world_->inFrame() ? Time::frameCount() : -1;
     record.serial = NextSerial();
     ++active_;
     order_.Add(record);
@@ -301,7 +300,7 @@ void TweenSystem::Step(std::uint32_t slot, double delta) {
     TweenRecord& record = At(slot);
     if (record.phase == TweenPhase::Waiting) {
         record.delayElapsed += delta;
-        if (record.delayElapsed + kTimeTolerance < record.delay) {
+        if (!CountUpDone(record.delayElapsed, record.delay)) {
             return;
         }
         // The part of the frame after the delay ended already counts toward the tween.
@@ -320,11 +319,14 @@ void TweenSystem::Step(std::uint32_t slot, double delta) {
 }
 
 void TweenSystem::Advance(float gameDelta, float realDelta) {
-    // Tweens started during the pass wait for the next frame.
+    // Tweens started during the pass wait for the next frame, and so do those started earlier
+    // in this frame: the frame time already passed before they began.
     const Order::Pass pass(order_);
     const std::size_t count = order_.size();
+    const long frame = Time::frameCount();
     for (std::size_t i = 0; i < count; ++i) {
-        if (const TweenRecord* record = order_.at(i)) {
+        if (const TweenRecord* record = order_.at(i);
+            record != nullptr && record->startFrame != frame) {
             const bool real = record->updateOn == UpdateOn::RealTime;
             Step(record->slot, real ? realDelta : gameDelta);
         }

@@ -4,8 +4,11 @@
 // scaled frame time, real-time tweens by the unscaled one.
 //
 // Order: tweens advance in the order they were started, so when two tweens write one value in
-// a frame the later-started one wins. A tween started during the pass (from a callback) first
-// advances in the next frame. A tween whose target or animated object is destroyed stops by
+// a frame the later-started one wins. A tween started inside a frame (in a physics report, an
+// Update, a resumed routine, a callback of the pass) first advances in the next frame, so one of
+// d seconds ends in the frame d seconds of game time later and a wait followed by a tween lands
+// on the sum of the two; one started between frames advances in the next frame. A tween whose
+// target or animated object is destroyed stops by
 // itself, touching nothing and running no completion. Tweens outlive scene changes; those of
 // objects that go with the old scene stop that way.
 //
@@ -81,6 +84,7 @@ private:
     template <class Pred>
     int KillWhere(Pred&& match);
 
+    World* world_;
     std::vector<std::unique_ptr<TweenRecord[]>> blocks_;
     std::uint32_t firstFree_ = kNoSlot;
     // Active tweens in start order. An ended tween leaves a hole, squeezed out once no walk

@@ -16,8 +16,8 @@
 namespace sky {
 namespace {
 
-// Frames are a quarter second (tween_test_world.h). The first frame runs Start, so an auto
-// playing animation has its first quarter second behind it after one frame.
+// Frames are a quarter second (tween_test_world.h). The first frame runs Start, which plays an
+// auto playing animation; started inside that frame, it moves from the second frame on.
 class TweenAnimationTest : public TweenTest {
 protected:
     TweenAnimation& Make(TweenAnimationType type, Vector3 end, float seconds = 1.0f) {
@@ -40,8 +40,8 @@ TEST_F(TweenAnimationTest, ItsCompletionRunsAtTheLastLoopsEndAndCanRestartItToPa
         ++completions;
         pacer.Restart();
     });
-    Frames(4);
-    EXPECT_EQ(completions, 1) << "one second: the first run ended";
+    Frames(1 + 4);
+    EXPECT_EQ(completions, 1) << "one second after its start: the first run ended";
     EXPECT_TRUE(pacer.IsPlaying()) << "restarted from its own completion";
     Frames(4);
     EXPECT_EQ(completions, 2);
@@ -67,7 +67,7 @@ TEST_F(TweenAnimationTest, AnAuthoredMoveWaitsItsDelayAndFollowsItsEasing) {
             "templates/wave.json");
         GameObject* copy = world.Instantiate(*authored);
         const auto x = [&] { return copy->transform().localPosition().x; };
-        Frames(2);
+        Frames(1 + 2);
         EXPECT_EQ(x(), 0.0f) << "still in the delay";
         Frames(2);
         EXPECT_EQ(x(), c.halfway);
@@ -82,7 +82,7 @@ TEST_F(TweenAnimationTest, AYoyoGoesThereAndBackAndEndlessLoopsKeepGoing) {
     TweenAnimation& wave = Make(TweenAnimationType::LocalMove, {4, 0, 0});
     wave.loops = 2;
     wave.loopType = LoopType::Yoyo;
-    Frames(4);
+    Frames(1 + 4);
     EXPECT_EQ(X(), 4.0f);
     Frames(2);
     EXPECT_EQ(X(), 2.0f);
@@ -182,7 +182,7 @@ TEST_F(TweenAnimationTest, RestartRewindsEveryKindToItsStartEvenInMidFlight) {
         animation->easeType = Ease::Linear;
         animation->vibrato = 3;
 
-        Frames(4);
+        Frames(1 + 4);
         const Vector3 midway = c.read(*wave);  // three quarters of the way
         EXPECT_GT(mathf::Distance(midway, c.start), 1e-3f) << "moving";
         animation->Restart();
@@ -205,7 +205,7 @@ TEST_F(TweenAnimationTest, ARelativeMoveEndsAtTheSameOffsetFromTheStartAtEveryRe
     object->transform().SetLocalPosition({1, 0, 0});
     TweenAnimation& wave = Make(TweenAnimationType::LocalMove, {2, 0, 0});
     wave.isRelative = true;
-    Frames(4);
+    Frames(1 + 4);
     EXPECT_EQ(X(), 3.0f);
     wave.Restart();
     Frames(4);
@@ -215,7 +215,7 @@ TEST_F(TweenAnimationTest, ARelativeMoveEndsAtTheSameOffsetFromTheStartAtEveryRe
 TEST_F(TweenAnimationTest, KillStopsItWhereItIsAndPlayStartsItAgainFromTheStart) {
     TweenAnimation& idle = Make(TweenAnimationType::LocalMove, {4, 0, 0});
     idle.loops = kInfiniteLoops;
-    Frames(2);
+    Frames(1 + 2);
     idle.Kill();
     EXPECT_FALSE(idle.IsPlaying());
     Frames(4);

@@ -9,6 +9,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/game_object.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_test_world.h"
 
@@ -276,6 +278,79 @@ TEST_F(TweenSystemTest, ATweenStartedByACompletionFirstMovesInTheNextFrame) {
     EXPECT_TRUE(seen.empty());
     Frames(1);
     EXPECT_EQ(seen, (std::vector<float>{0.25f}));
+}
+
+// Starts a linear one-second value tween once, from the hook it is told.
+class TweenStarter final : public Behaviour {
+public:
+    enum class From { PhysicsStep, Update, ResumedRoutine };
+
+    void FixedUpdate() override {
+        if (from == From::PhysicsStep) {
+            Begin();
+        }
+    }
+    void Update() override {
+        if (from == From::Update) {
+            Begin();
+        } else if (from == From::ResumedRoutine && !waiting_) {
+            waiting_ = true;
+            StartRoutine(AfterAWait());
+        }
+    }
+
+    From from = From::Update;
+    long startedIn = -1;  // the frame of the start
+    std::vector<float> seen;
+
+private:
+    Routine AfterAWait() {
+        co_await wait_;
+        Begin();
+    }
+    void Begin() {
+        if (startedIn >= 0) {
+            return;
+        }
+        startedIn = Time::frameCount();
+        Tween::Value(0.0f, 1.0f, 1.0f, [this](float v) {
+            seen.push_back(v);
+        }).SetEase(Ease::Linear);
+    }
+
+    bool waiting_ = false;
+    WaitForSeconds wait_{0.25f};
+};
+
+// The frame time of the frame a tween starts in had passed before it began: counting it would
+// end every tween started inside a frame one frame early.
+TEST_F(TweenSystemTest, ATweenStartedInsideAFrameFirstMovesInTheNextOneAndEndsOnTime) {
+    struct Case {
+        const char* name;
+        TweenStarter::From from;
+    };
+    const Case cases[] = {{"physics step", TweenStarter::From::PhysicsStep},
+                          {"update", TweenStarter::From::Update},
+                          {"resumed routine", TweenStarter::From::ResumedRoutine}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* starter = world.CreateGameObject("Starter")->AddComponent<TweenStarter>();
+        starter->from = c.from;
+        while (starter->startedIn < 0) {
+            Frames(1);
+        }
+        EXPECT_TRUE(starter->seen.empty());
+        const double started = Time::time();
+        Frames(1);
+        EXPECT_EQ(starter->seen, (std::vector<float>{0.25f}));
+        Frames(2);
+        EXPECT_EQ(starter->seen.back(), 0.75f);
+        Frames(1);
+        EXPECT_EQ(starter->seen.back(), 1.0f);
+        EXPECT_EQ(Time::time() - started, 1.0) << "it ends one second after the frame it began";
+        EXPECT_EQ(tweens().activeCount(), 0u);
+        world.DestroyImmediate(&starter->gameObject());
+    }
 }
 
 TEST_F(TweenSystemTest, CallbacksMayKillOrCompleteTheirOwnTween) {
