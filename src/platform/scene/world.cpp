@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/assert.h"
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -80,15 +81,13 @@ void World::AttachRoot(std::unique_ptr<GameObject> object) {
 
 std::unique_ptr<GameObject> World::DetachFromParent(GameObject& object) {
     auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-        if (it->get() == &object) {
-            std::unique_ptr<GameObject> owned = std::move(*it);
-            siblings.erase(it);
-            object.parent_ = nullptr;
-            return owned;
-        }
-    }
-    throw MissingReferenceError("object " + object.name() + " is not in its parent");
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const auto& sibling) { return sibling.get() == &object; });
+    SKY_ASSERT(it != siblings.end(), "an object is missing from its parent's children");
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    object.parent_ = nullptr;
+    return owned;
 }
 
 GameObject* World::Find(const std::string& path) const {
