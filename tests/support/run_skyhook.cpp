@@ -88,7 +88,7 @@ std::string DragScript(int frame, int x, int y, int dx, int dy, int steps) {
 }
 
 std::filesystem::path TutorialSeenDataDir(const std::filesystem::path& dir) {
-    const std::filesystem::path data = dir / "data";
+    std::filesystem::path data = dir / "data";
     std::filesystem::create_directories(data);
     std::ofstream(data / "settings.json") << "{\"Tutorial\": 1}";
     return data;

@@ -194,12 +194,15 @@ void World::WakeComponent(Component& component) {
 void World::Enable(Component& component) {
     component.live_ = true;
     if (component.started_) {
-        if (component.hookMask_ & kHookUpdate)
+        if (component.hookMask_ & kHookUpdate) {
             updateList_.Add(component);
-        if (component.hookMask_ & kHookFixedUpdate)
+        }
+        if (component.hookMask_ & kHookFixedUpdate) {
             fixedList_.Add(component);
-        if (component.hookMask_ & kHookLateUpdate)
+        }
+        if (component.hookMask_ & kHookLateUpdate) {
             lateList_.Add(component);
+        }
     } else {
         startList_.Add(component);
     }
@@ -379,12 +382,15 @@ void World::RunStarts() {
         }
         startList_.Remove(*component);
         component->started_ = true;
-        if (component->hookMask_ & kHookUpdate)
+        if (component->hookMask_ & kHookUpdate) {
             updateList_.Add(*component);
-        if (component->hookMask_ & kHookFixedUpdate)
+        }
+        if (component->hookMask_ & kHookFixedUpdate) {
             fixedList_.Add(*component);
-        if (component->hookMask_ & kHookLateUpdate)
+        }
+        if (component->hookMask_ & kHookLateUpdate) {
             lateList_.Add(*component);
+        }
         GuardedCall(component, "Start", [&] { component->Start(); });
     }
 }

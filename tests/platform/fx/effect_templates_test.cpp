@@ -44,8 +44,9 @@ TEST_P(EffectTemplates, ReadAsParticleSystemsThatShowParticlesAndEnd) {
         world.Step(1.0f / 30.0f);
         if (handle) {
             std::size_t alive = 0;
-            for (ParticleSystem* system : systems)
+            for (ParticleSystem* system : systems) {
                 alive += system->aliveCount();
+            }
             most = std::max(most, alive);
         }
     }
