@@ -1,48 +1,144 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace sky::app {
 namespace {
 
-struct OptionSpec {
-    const char* name;
-    const char* value;  // null for a flag
-    const char* help;
+// Where an option's value goes; the kind of the member says how the value is read: a flag sets
+// a bool, a text is kept as it is, whole numbers and numbers are read in full and checked
+// against the row's range.
+using Target = std::variant<bool Options::*, std::string Options::*, std::optional<long> Options::*,
+                            std::uint32_t Options::*, std::optional<double> Options::*,
+                            std::optional<float> Options::*>;
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+// One option: the help lists the rows in this order and parsing reads the same rows.
+struct OptionRow {
+    const char* name = nullptr;
+    const char* value = nullptr;  // what the help calls the argument; null for a flag
+    const char* help = nullptr;
+    Target target;
+    // The values a number accepts: from min (above it when aboveMin) to max.
+    double min = -kNoLimit;
+    double max = kNoLimit;
+    bool aboveMin = false;
+    // What a refused value is told: "--frames needs " + needs + " (got 'VALUE')".
+    const char* needs = nullptr;
+    // A text value must pass this check, when there is one.
+    bool (*accepts)(const std::string&) = nullptr;
+    // Whether the refusal quotes the value (not when the only refusal is an empty one).
+    bool showsValue = true;
 };
 
-const OptionSpec kSpecs[] = {
-    {"--headless", nullptr, "no window, no GPU; a fixed frame time and a virtual real-time clock"},
-    {"--frames", "N", "stop after N frames"},
-    {"--seconds", "S", "stop after S seconds of real time"},
-    {"--screenshot", "FILE", "render frame --at-frame offscreen, save it as a PNG and stop"},
-    {"--at-frame", "N", "the frame (from 0) that --screenshot saves"},
-    {"--fixed-dt", "S", "fixed frame time in seconds (default 1/60 in headless runs)"},
-    {"--seed", "N", "seed of the shared random generator"},
-    {"--data-dir", "DIR", "where the settings store lives"},
-    {"--input", "FILE", "replay an input script (JSON lines of pointer and invoke events)"},
-    {"--record", "FILE", "record this session's input as an input script"},
-    {"--trace", "FILE", "write game events as JSON lines ('-' for standard output)"},
-    {"--checksum-every", "N", "add a checksum of the world state to the trace every N frames"},
-    {"--scene", "NAME", "open assets/scenes/NAME.json instead of the boot scenes"},
-    {"--levels", "DIR", "play the level files of DIR (*.json, in name order)"},
-    {"--skip-logo", nullptr, "start in the game scene"},
-    {"--reset-progress", nullptr, "clear the settings store first"},
-    {"--help", nullptr, "show this help"},
-    {"--version", nullptr, "show the version"},
+bool NotEmpty(const std::string& value) {
+    return !value.empty();
+}
+
+// A scene is a name, not a path: it must not reach outside assets/scenes.
+bool SceneName(const std::string& value) {
+    return !value.empty() && value.find_first_of("/\\") == std::string::npos && value[0] != '.';
+}
+
+const OptionRow kRows[] = {
+    {.name = "--headless",
+     .help = "no window, no GPU; a fixed frame time and a virtual real-time clock",
+     .target = &Options::headless},
+    {.name = "--frames",
+     .value = "N",
+     .help = "stop after N frames",
+     .target = &Options::frames,
+     .min = 0,
+     .needs = "a whole number of frames, 0 or more"},
+    {.name = "--seconds",
+     .value = "S",
+     .help = "stop after S seconds of real time",
+     .target = &Options::seconds,
+     .min = 0,
+     .needs = "a number of seconds, 0 or more"},
+    {.name = "--screenshot",
+     .value = "FILE",
+     .help = "render frame --at-frame offscreen, save it as a PNG and stop",
+     .target = &Options::screenshotFile,
+     .needs = "a file name for the PNG",
+     .accepts = NotEmpty,
+     .showsValue = false},
+    {.name = "--at-frame",
+     .value = "N",
+     .help = "the frame (from 0) that --screenshot saves",
+     .target = &Options::screenshotFrame,
+     .min = 0,
+     .needs = "a whole frame number, 0 or more"},
+    {.name = "--fixed-dt",
+     .value = "S",
+     .help = "fixed frame time in seconds (default 1/60 in headless runs)",
+     .target = &Options::fixedDt,
+     .min = 0,
+     .max = 1,
+     .aboveMin = true,
+     .needs = "a frame time above 0 and at most 1 second"},
+    {.name = "--seed",
+     .value = "N",
+     .help = "seed of the shared random generator",
+     .target = &Options::seed,
+     .min = 0,
+     .max = std::numeric_limits<std::uint32_t>::max(),
+     .needs = "a whole number from 0 to 4294967295"},
+    {.name = "--data-dir",
+     .value = "DIR",
+     .help = "where the settings store lives",
+     .target = &Options::dataDir},
+    {.name = "--input",
+     .value = "FILE",
+     .help = "replay an input script (JSON lines of pointer and invoke events)",
+     .target = &Options::inputFile},
+    {.name = "--record",
+     .value = "FILE",
+     .help = "record this session's input as an input script",
+     .target = &Options::recordFile},
+    {.name = "--trace",
+     .value = "FILE",
+     .help = "write game events as JSON lines ('-' for standard output)",
+     .target = &Options::traceFile},
+    {.name = "--checksum-every",
+     .value = "N",
+     .help = "add a checksum of the world state to the trace every N frames",
+     .target = &Options::checksumEvery,
+     .min = 1,
+     .needs = "a whole number of frames, 1 or more"},
+    {.name = "--scene",
+     .value = "NAME",
+     .help = "open assets/scenes/NAME.json instead of the boot scenes",
+     .target = &Options::scene,
+     .needs = "a scene name such as 'pawns'",
+     .accepts = SceneName},
+    {.name = "--levels",
+     .value = "DIR",
+     .help = "play the level files of DIR (*.json, in name order)",
+     .target = &Options::levelsDir},
+    {.name = "--skip-logo", .help = "start in the game scene", .target = &Options::skipLogo},
+    {.name = "--reset-progress",
+     .help = "clear the settings store first",
+     .target = &Options::resetProgress},
+    {.name = "--help", .help = "show this help", .target = &Options::help},
+    {.name = "--version", .help = "show the version", .target = &Options::version},
 };
 
-bool ParseWhole(const std::string& text, long& out) {
+// Whole numbers in decimal, nothing after them; false on overflow.
+bool ParseWhole(const std::string& text, long long& out) {
     if (text.empty()) {
         return false;
     }
     errno = 0;
     char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
+    const long long value = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0') {
         return false;
     }
@@ -64,76 +160,77 @@ bool ParseNumber(const std::string& text, double& out) {
     return true;
 }
 
-// Applies one option with its value; returns an error text or empty.
-std::string Apply(Options& options, const std::string& name, const std::string& value) {
-    long whole = 0;
-    double number = 0.0;
-    if (name == "--headless") {
-        options.headless = true;
-    } else if (name == "--frames") {
-        if (!ParseWhole(value, whole) || whole < 0) {
-            return "--frames needs a whole number of frames, 0 or more (got '" + value + "')";
-        }
-        options.frames = whole;
-    } else if (name == "--seconds") {
-        if (!ParseNumber(value, number) || number < 0.0) {
-            return "--seconds needs a number of seconds, 0 or more (got '" + value + "')";
-        }
-        options.seconds = number;
-    } else if (name == "--screenshot") {
-        if (value.empty()) {
-            return "--screenshot needs a file name for the PNG";
-        }
-        options.screenshotFile = value;
-    } else if (name == "--at-frame") {
-        if (!ParseWhole(value, whole) || whole < 0) {
-            return "--at-frame needs a whole frame number, 0 or more (got '" + value + "')";
-        }
-        options.screenshotFrame = whole;
-    } else if (name == "--fixed-dt") {
-        if (!ParseNumber(value, number) || number <= 0.0 || number > 1.0) {
-            return "--fixed-dt needs a frame time above 0 and at most 1 second (got '" + value +
-                   "')";
-        }
-        options.fixedDt = static_cast<float>(number);
-    } else if (name == "--seed") {
-        if (!ParseWhole(value, whole) || whole < 0 ||
-            whole > static_cast<long>(std::numeric_limits<std::uint32_t>::max())) {
-            return "--seed needs a whole number from 0 to 4294967295 (got '" + value + "')";
-        }
-        options.seed = static_cast<std::uint32_t>(whole);
-    } else if (name == "--data-dir") {
-        options.dataDir = value;
-    } else if (name == "--input") {
-        options.inputFile = value;
-    } else if (name == "--record") {
-        options.recordFile = value;
-    } else if (name == "--trace") {
-        options.traceFile = value;
-    } else if (name == "--checksum-every") {
-        if (!ParseWhole(value, whole) || whole < 1) {
-            return "--checksum-every needs a whole number of frames, 1 or more (got '" + value +
-                   "')";
-        }
-        options.checksumEvery = whole;
-    } else if (name == "--scene") {
-        // A scene is a name, not a path: it must not reach outside assets/scenes.
-        if (value.empty() || value.find_first_of("/\\") != std::string::npos || value[0] == '.') {
-            return "--scene needs a scene name such as 'pawns' (got '" + value + "')";
-        }
-        options.scene = value;
-    } else if (name == "--levels") {
-        options.levelsDir = value;
-    } else if (name == "--skip-logo") {
-        options.skipLogo = true;
-    } else if (name == "--reset-progress") {
-        options.resetProgress = true;
-    } else if (name == "--help") {
-        options.help = true;
-    } else if (name == "--version") {
-        options.version = true;
+bool InRange(const OptionRow& row, double value) {
+    return (row.aboveMin ? value > row.min : value >= row.min) && value <= row.max;
+}
+
+// A whole number within the row's range that the member can hold.
+template <class Whole>
+bool ReadWhole(const OptionRow& row, const std::string& text, Whole& out) {
+    long long value = 0;
+    if (!ParseWhole(text, value) || !InRange(row, static_cast<double>(value)) ||
+        value < static_cast<long long>(std::numeric_limits<Whole>::min()) ||
+        value > static_cast<long long>(std::numeric_limits<Whole>::max())) {
+        return false;
     }
-    return {};
+    out = static_cast<Whole>(value);
+    return true;
+}
+
+template <class Number>
+bool ReadNumber(const OptionRow& row, const std::string& text, Number& out) {
+    double value = 0.0;
+    if (!ParseNumber(text, value) || !InRange(row, value)) {
+        return false;
+    }
+    out = static_cast<Number>(value);
+    return true;
+}
+
+// Stores the row's value; false when the value is refused.
+bool Store(Options& options, const OptionRow& row, const std::string& value) {
+    return std::visit(
+        [&](auto member) {
+            auto& field = options.*member;
+            using Field = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, bool>) {
+                field = true;
+                return true;
+            } else if constexpr (std::is_same_v<Field, std::string>) {
+                if (row.accepts != nullptr && !row.accepts(value)) {
+                    return false;
+                }
+                field = value;
+                return true;
+            } else if constexpr (std::is_same_v<Field, std::uint32_t>) {
+                return ReadWhole(row, value, field);
+            } else {
+                typename Field::value_type read{};
+                bool good = false;
+                if constexpr (std::is_integral_v<typename Field::value_type>) {
+                    good = ReadWhole(row, value, read);
+                } else {
+                    good = ReadNumber(row, value, read);
+                }
+                if (good) {
+                    field = read;
+                }
+                return good;
+            }
+        },
+        row.target);
+}
+
+// Applies one option with its value; returns an error text or empty.
+std::string Apply(Options& options, const OptionRow& row, const std::string& value) {
+    if (Store(options, row, value)) {
+        return {};
+    }
+    std::string error = std::string(row.name) + " needs " + row.needs;
+    if (row.showsValue) {
+        error += " (got '" + value + "')";
+    }
+    return error;
 }
 
 }  // namespace
@@ -150,27 +247,27 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             name = name.substr(0, equals);
             hasInlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : kSpecs) {
+        const OptionRow* row = nullptr;
+        for (const OptionRow& candidate : kRows) {
             if (name == candidate.name) {
-                spec = &candidate;
+                row = &candidate;
             }
         }
-        if (spec == nullptr) {
+        if (row == nullptr) {
             parsed.error = "unknown option '" + arguments[i] + "'";
             return parsed;
         }
-        if (spec->value != nullptr && !hasInlineValue) {
+        if (row->value != nullptr && !hasInlineValue) {
             if (i + 1 >= arguments.size()) {
-                parsed.error = name + " needs a value (" + spec->value + ")";
+                parsed.error = name + " needs a value (" + row->value + ")";
                 return parsed;
             }
             value = arguments[++i];
-        } else if (spec->value == nullptr && hasInlineValue) {
+        } else if (row->value == nullptr && hasInlineValue) {
             parsed.error = name + " takes no value";
             return parsed;
         }
-        parsed.error = Apply(parsed.options, name, value);
+        parsed.error = Apply(parsed.options, *row, value);
         if (!parsed.error.empty()) {
             return parsed;
         }
@@ -195,9 +292,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
 
 std::string UsageLine() {
     std::string line = "usage: skyhook";
-    for (const OptionSpec& spec : kSpecs) {
+    for (const OptionRow& row : kRows) {
         line +=
-            std::string(" [") + spec.name + (spec.value ? std::string(" ") + spec.value : "") + "]";
+            std::string(" [") + row.name + (row.value ? std::string(" ") + row.value : "") + "]";
     }
     return line;
 }
@@ -209,11 +306,11 @@ std::string HelpText() {
                        "pauses, closing the window quits.\n--screenshot works with or without a "
                        "display; it steps frames with the fixed\nframe time, like --headless."
                        "\n\noptions:\n";
-    for (const OptionSpec& spec : kSpecs) {
+    for (const OptionRow& row : kRows) {
         std::string left =
-            std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+            std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
         left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
-        text += left + spec.help + "\n";
+        text += left + row.help + "\n";
     }
     text +=
         "\nThe assets come from SKYHOOK_ASSETS when it is set, else from ../share/skyhook beside "

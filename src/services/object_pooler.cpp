@@ -1,7 +1,5 @@
 #include "services/object_pooler.h"
 
-#include <algorithm>
-
 #include "flow/level_loader.h"
 #include "platform/core/errors.h"
 #include "platform/data/type_registry.h"
@@ -23,10 +21,6 @@ GameObject* CopyOf(const ObjectPoolItem& item) {
     return copy;
 }
 
-void DropDestroyed(std::vector<Ref<GameObject>>& pool) {
-    std::erase_if(pool, [](const Ref<GameObject>& entry) { return entry.IsEmpty(); });
-}
-
 }  // namespace
 
 void ObjectPooler::Start() {
@@ -45,48 +39,26 @@ void ObjectPooler::CreatePoolObject(const ObjectPoolItem& item) {
     if (poolList.contains(item.tag)) {
         throw DuplicateKeyError(item.tag);
     }
-    std::vector<Ref<GameObject>>& pool = poolList[item.tag];
+    CopyPool& pool = poolList[item.tag];
     poolObjectsProperties[item.tag] = item;
     for (int i = 0; i < item.amountToPool; ++i) {
         GameObject* copy = CopyOf(item);
-        pool.emplace_back(copy);
+        pool.Keep(*copy);
         copy->DontDestroyOnLoad();
         copy->SetActive(false);
     }
 }
 
-GameObject* ObjectPooler::TakeFree(std::vector<Ref<GameObject>>& pool) {
-    for (std::size_t i = 0; i < pool.size();) {
-        GameObject* object = pool[i].Get();
-        if (object == nullptr) {
-            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        if (!object->activeSelf()) {
-            return object;
-        }
-        ++i;
-    }
-    return nullptr;
-}
-
-GameObject* ObjectPooler::TakeWhenExhausted(const std::string& tag,
-                                            std::vector<Ref<GameObject>>& pool) {
+GameObject* ObjectPooler::TakeWhenExhausted(const std::string& tag, CopyPool& pool) {
     const ObjectPoolItem& item = poolObjectsProperties.at(tag);
     switch (item.expandType) {
-        case ExpandType::UseLast: {
-            // The scan has dropped destroyed copies already, so the front one is live.
-            if (pool.empty()) {
-                if (item.amountToPool <= 0) {
-                    throw IndexOutOfRangeError("pool " + tag + " has no copies");
-                }
-                return nullptr;
+        case ExpandType::UseLast:
+            // A pool built empty has no front copy; one whose copies were all destroyed with
+            // their level hands out nothing.
+            if (pool.empty() && item.amountToPool <= 0) {
+                throw IndexOutOfRangeError("pool " + tag + " has no copies");
             }
-            Ref<GameObject> front = pool.front();
-            pool.erase(pool.begin());
-            pool.push_back(front);
-            return front.Get();
-        }
+            return pool.RotateFront();
         case ExpandType::Expand:
             return CopyOf(item);
         case ExpandType::None:
@@ -101,8 +73,8 @@ GameObject* ObjectPooler::GetPoolObject(const std::string& tag, bool setActive,
     if (found == poolList.end()) {
         throw MissingKeyError(tag);
     }
-    std::vector<Ref<GameObject>>& pool = found->second;
-    GameObject* object = TakeFree(pool);
+    CopyPool& pool = found->second;
+    GameObject* object = pool.FindFree();
     if (object == nullptr) {
         object = TakeWhenExhausted(tag, pool);
     }
@@ -162,10 +134,7 @@ Routine ObjectPooler::DisableWithDelay(Ref<GameObject> object, float delay) {
 
 void ObjectPooler::OnLevelLoaded(LevelLoadType) {
     for (auto& [tag, pool] : poolList) {
-        DropDestroyed(pool);
-        for (const Ref<GameObject>& entry : pool) {
-            entry->SetActive(false);
-        }
+        pool.ReturnAll();
     }
 }
 

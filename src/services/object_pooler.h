@@ -19,6 +19,7 @@
 #include "platform/core/types.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
+#include "platform/scene/copy_pool.h"
 #include "services/object_pool_enum.h"
 #include "services/object_pool_item.h"
 
@@ -31,7 +32,7 @@ public:
 
     // The pooler that built the pools last: the host of the delayed returns.
     static inline Ref<ObjectPooler> Instance;
-    static inline std::map<std::string, std::vector<Ref<GameObject>>> poolList;
+    static inline std::map<std::string, CopyPool> poolList;
     static inline std::map<std::string, ObjectPoolItem> poolObjectsProperties;
 
     void Start() override;
@@ -62,9 +63,7 @@ public:
 
 private:
     Routine DisableWithDelay(Ref<GameObject> object, float delay);
-    static GameObject* TakeFree(std::vector<Ref<GameObject>>& pool);
-    static GameObject* TakeWhenExhausted(const std::string& tag,
-                                         std::vector<Ref<GameObject>>& pool);
+    static GameObject* TakeWhenExhausted(const std::string& tag, CopyPool& pool);
 };
 
 }  // namespace sky

@@ -1,7 +1,5 @@
 #include "ui/ui_copy_pool.h"
 
-#include <vector>
-
 #include "platform/core/errors.h"
 #include "platform/scene/world.h"
 
@@ -10,17 +8,13 @@ namespace sky {
 GameObject& UiCopyPool::Take(const TemplateRef& original, GameObject& parent,
                              const Vector3& position) {
     const GameObject& source = *original;
-    std::erase_if(copies_, [](const Ref<GameObject>& copy) { return copy.IsEmpty(); });
-    for (const Ref<GameObject>& kept : copies_) {
-        GameObject& copy = *kept;
-        if (!copy.activeSelf()) {
-            Transform& transform = copy.transform();
-            transform.SetPosition(position);
-            transform.SetRotation(kQuaternionIdentity);
-            transform.SetLocalScale(source.transform().localScale());
-            copy.SetActive(true);
-            return copy;
-        }
+    if (GameObject* copy = copies_.FindFree()) {
+        Transform& transform = copy->transform();
+        transform.SetPosition(position);
+        transform.SetRotation(kQuaternionIdentity);
+        transform.SetLocalScale(source.transform().localScale());
+        copy->SetActive(true);
+        return *copy;
     }
     World* world = parent.world();
     if (world == nullptr) {
@@ -29,7 +23,7 @@ GameObject& UiCopyPool::Take(const TemplateRef& original, GameObject& parent,
     }
     GameObject* copy =
         world->Instantiate(source, position, kQuaternionIdentity, &parent.transform());
-    copies_.emplace_back(copy);
+    copies_.Keep(*copy);
     copy->SetActive(true);
     return *copy;
 }

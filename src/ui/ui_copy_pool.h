@@ -1,14 +1,15 @@
 #pragma once
 // UiCopyPool: copies of one UI template kept under a parent and lent again once returned, so
 // that effects shown many times (coin flights) stop creating and destroying objects once the
-// pool has grown to the most copies shown at once. A copy is free while its own active flag is
-// off; copies destroyed by others (with their level) are dropped when a request meets them.
-#include <vector>
+// pool has grown to the most copies shown at once. The lending is the scene's CopyPool: a copy
+// is free while its own active flag is off; copies destroyed by others (with their level) are
+// dropped when a request meets them.
+#include <cstddef>
 
 #include "platform/core/types.h"
 #include "platform/data/template_ref.h"
+#include "platform/scene/copy_pool.h"
 #include "platform/scene/game_object.h"
-#include "platform/scene/ref.h"
 
 namespace sky {
 
@@ -23,7 +24,7 @@ public:
     std::size_t size() const { return copies_.size(); }
 
 private:
-    std::vector<Ref<GameObject>> copies_;
+    CopyPool copies_;
 };
 
 }  // namespace sky

@@ -96,7 +96,7 @@ TEST(InputScripts, LinesThatCannotWorkAreRefusedNamingTheFileAndLine) {
         // Text that the JSON reader would crash on or cut short.
         {"{\"frame\": 1, \"invoke\": \"TestReceiver.Count\", \"args\": " + deep + "}",
          "values nested more than 128 deep (at column 181)"},
-        {std::string("{\"frame\": 1, \"pointer\": \"up\"}\0{\"tap\": 1}", 41),
+        {std::string("{\"frame\": 1, \"pointer\": \"up\"}\0{\"tap\": 1}", 40),
          "a NUL byte at column 30"},
     };
     for (const auto& [line, message] : cases) {

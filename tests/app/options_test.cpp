@@ -42,6 +42,33 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, NumberRangesHoldTheirEnds) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--fixed-dt", "1"}, ""},
+        {{"--fixed-dt", "1.0001"}, "--fixed-dt needs a frame time above 0 and at most 1 second"},
+        {{"--seed", "0"}, ""},
+        {{"--seed", "4294967295"}, ""},
+        {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
+        {{"--frames", "0"}, ""},
+        {{"--seconds", "-0.5"}, "--seconds needs a number of seconds, 0 or more (got '-0.5')"},
+        {{"--checksum-every", "1"}, ""},
+        {{"--at-frame=-1"}, "--at-frame needs a whole frame number, 0 or more (got '-1')"},
+        {{"--screenshot="}, "--screenshot needs a file name for the PNG"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments.back());
+        const std::string error = ParseOptions(arguments).error;
+        if (message.empty()) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+        }
+    }
+    EXPECT_EQ(ParseOptions({"--screenshot="}).error, "--screenshot needs a file name for the PNG");
+    EXPECT_EQ(ParseOptions({"--seed", "4294967295"}).options.seed, 4294967295u);
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
     for (const char* option : {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed",

@@ -5,7 +5,7 @@
 #include "combat_fixture.h"
 #include "flow/game_reference_holder.h"
 #include "platform/core/vector_math.h"
-#include "player/flight_only_controller.h"
+#include "player/player_controller_helicopter.h"
 
 namespace sky::test {
 
@@ -15,7 +15,8 @@ protected:
     Transform* MakeVehicle(const Vector3& bodyPosition) {
         GameObject* body = world.CreateGameObject("Body");
         body->transform().SetPosition(bodyPosition);
-        auto* player = world.CreateGameObject("Vehicle")->AddComponent<FlightOnlyController>();
+        auto* player =
+            world.CreateGameObject("Vehicle")->AddComponent<PlayerControllerHelicopter>();
         player->helicopter = &body->transform();
         world.CreateGameObject("References")
             ->AddComponent<GameReferenceHolder>()

@@ -195,7 +195,7 @@ std::string TapScript(int frame, const std::string& path) {
 }
 
 std::filesystem::path TutorialSeenDataDir(const std::filesystem::path& dir) {
-    const std::filesystem::path data = dir / "data";
+    std::filesystem::path data = dir / "data";
     std::filesystem::create_directories(data);
     std::ofstream(data / "settings.json") << "{\"Tutorial\": 1}";
     return data;

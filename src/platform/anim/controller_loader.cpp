@@ -180,14 +180,18 @@ private:
 
     ParameterKind Kind(const json& item, const std::string& pointer) const {
         const std::string kind = String(item, pointer, "kind");
-        if (kind == "bool")
+        if (kind == "bool") {
             return ParameterKind::Bool;
-        if (kind == "trigger")
+        }
+        if (kind == "trigger") {
             return ParameterKind::Trigger;
-        if (kind == "float")
+        }
+        if (kind == "float") {
             return ParameterKind::Float;
-        if (kind == "int")
+        }
+        if (kind == "int") {
             return ParameterKind::Int;
+        }
         Fail(Child(pointer, "kind"), "expected bool, trigger, float or int");
     }
 
@@ -266,12 +270,15 @@ private:
 
     AnimatedProperty Property(const json& item, const std::string& pointer) const {
         const std::string property = String(item, pointer, "property");
-        if (property == "localPosition")
+        if (property == "localPosition") {
             return AnimatedProperty::LocalPosition;
-        if (property == "localRotation")
+        }
+        if (property == "localRotation") {
             return AnimatedProperty::LocalRotation;
-        if (property == "localScale")
+        }
+        if (property == "localScale") {
             return AnimatedProperty::LocalScale;
+        }
         Fail(Child(pointer, "property"), "expected localPosition, localRotation or localScale");
     }
 
@@ -427,14 +434,18 @@ private:
                 condition.threshold = static_cast<float>(Integer(item[key], at));
                 break;
         }
-        if (key == "greater")
+        if (key == "greater") {
             condition.mode = ConditionMode::Greater;
-        if (key == "less")
+        }
+        if (key == "less") {
             condition.mode = ConditionMode::Less;
-        if (key == "equals")
+        }
+        if (key == "equals") {
             condition.mode = ConditionMode::Equals;
-        if (key == "notEquals")
+        }
+        if (key == "notEquals") {
             condition.mode = ConditionMode::NotEqual;
+        }
     }
 
     const std::string& file_;

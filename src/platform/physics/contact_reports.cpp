@@ -61,14 +61,16 @@ void ContactReports::GatherCandidates(btDispatcher& dispatcher) {
             ColliderSlot* slot0 = SlotOf(*proxy0, point.m_index0);
             ColliderSlot* slot1 = SlotOf(*proxy1, point.m_index1);
             if (slot0 == nullptr || slot1 == nullptr || slot0 == slot1) {
-                if (whole)
+                if (whole) {
                     break;
+                }
                 continue;
             }
             if ((slot0->owner == nullptr && slot1->owner == nullptr) ||
                 !settings.LayersCollide(slot0->layer, slot1->layer)) {
-                if (whole)
+                if (whole) {
                     break;
+                }
                 continue;
             }
             const bool trigger = slot0->trigger || slot1->trigger;
@@ -77,11 +79,13 @@ void ContactReports::GatherCandidates(btDispatcher& dispatcher) {
                 if (whole) {
                     int deepest = -1;
                     for (int q = p; q < points && deepest < 0; ++q) {
-                        if (manifold->getContactPoint(q).getDistance() < 0.0f)
+                        if (manifold->getContactPoint(q).getDistance() < 0.0f) {
                             deepest = q;
+                        }
                     }
-                    if (deepest < 0)
+                    if (deepest < 0) {
                         break;
+                    }
                 } else if (point.getDistance() >= 0.0f) {
                     continue;
                 }
@@ -97,15 +101,18 @@ void ContactReports::GatherCandidates(btDispatcher& dispatcher) {
             candidate.order = (static_cast<std::uint64_t>(m) << 32) | static_cast<std::uint32_t>(p);
             candidate.trigger = trigger;
             candidates_.push_back(candidate);
-            if (whole)
+            if (whole) {
                 break;
+            }
         }
     }
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.low != b.low)
+        if (a.low != b.low) {
             return a.low < b.low;
-        if (a.high != b.high)
+        }
+        if (a.high != b.high) {
             return a.high < b.high;
+        }
         return a.order < b.order;
     });
 }

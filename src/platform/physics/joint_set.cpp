@@ -107,9 +107,8 @@ void JointSet::Register(Joint& joint) {
     }
     auto record = std::make_unique<JointRecord>();
     record->joint = &joint;
-    record->index = records_.size();
     joint.record_ = record.get();
-    records_.push_back(std::move(record));
+    records_.Add(std::move(record));
     pending_ = true;
 }
 
@@ -120,12 +119,7 @@ void JointSet::Unregister(Joint& joint) {
     }
     Remove(*record);
     joint.record_ = nullptr;
-    const std::size_t index = record->index;
-    if (index + 1 != records_.size()) {
-        std::swap(records_[index], records_.back());
-        records_[index]->index = index;
-    }
-    records_.pop_back();
+    records_.Remove(*record);
 }
 
 void JointSet::DetectChanges() {
@@ -165,7 +159,7 @@ void JointSet::Clear() {
         record->joint->record_ = nullptr;
         record->joint->physics_ = nullptr;
     }
-    records_.clear();
+    records_.Clear();
 }
 
 std::size_t JointSet::connectedCount() const {

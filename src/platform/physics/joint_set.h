@@ -8,9 +8,10 @@
 // world uses Bullet's shared fixed body, which never enters a world.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "platform/core/slot_list.h"
 #include "platform/physics/joint.h"
 #include "platform/scene/object.h"
 
@@ -20,9 +21,9 @@ struct BodyRecord;
 
 struct JointRecord {
     Joint* joint = nullptr;
-    std::size_t index = 0;  // in JointSet::records_
-    ObjectId connectedId;   // the connected body of the last build attempt (empty: the world)
-    JointDesc desc;         // of the last build
+    std::int32_t index = -1;  // in JointSet::records_
+    ObjectId connectedId;     // the connected body of the last build attempt (empty: the world)
+    JointDesc desc;           // of the last build
     btTransform rest = btTransform::getIdentity();  // the joint's rest pose, as built
 
     BodyRecord* body = nullptr;                     // while connected
@@ -63,7 +64,7 @@ private:
     void Remove(JointRecord& record);
 
     btDiscreteDynamicsWorld* world_;
-    std::vector<std::unique_ptr<JointRecord>> records_;
+    OwningSlotList<JointRecord, SlotRemoval::SwapAndPop, MemberSlot<&JointRecord::index>> records_;
     bool pending_ = false;
 };
 

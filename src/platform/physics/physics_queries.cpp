@@ -91,13 +91,15 @@ private:
         const btVector3 ap = center_ - a;
         const float d1 = ab.dot(ap);
         const float d2 = ac.dot(ap);
-        if (d1 <= 0.0f && d2 <= 0.0f)
+        if (d1 <= 0.0f && d2 <= 0.0f) {
             return (center_ - a).length();
+        }
         const btVector3 bp = center_ - b;
         const float d3 = ab.dot(bp);
         const float d4 = ac.dot(bp);
-        if (d3 >= 0.0f && d4 <= d3)
+        if (d3 >= 0.0f && d4 <= d3) {
             return (center_ - b).length();
+        }
         const float vc = d1 * d4 - d3 * d2;
         if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) {
             return (center_ - (a + ab * (d1 / (d1 - d3)))).length();
@@ -105,8 +107,9 @@ private:
         const btVector3 cp = center_ - c;
         const float d5 = ab.dot(cp);
         const float d6 = ac.dot(cp);
-        if (d6 >= 0.0f && d5 <= d6)
+        if (d6 >= 0.0f && d5 <= d6) {
             return (center_ - c).length();
+        }
         const float vb = d5 * d2 - d1 * d6;
         if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) {
             return (center_ - (a + ac * (d2 / (d2 - d6)))).length();

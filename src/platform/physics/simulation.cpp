@@ -116,8 +116,8 @@ Simulation::~Simulation() {
         record->body->record_ = nullptr;
         record->body->physics_ = nullptr;
     }
-    slots_.clear();
-    bodies_.clear();
+    slots_.Clear();
+    bodies_.Clear();
 }
 
 // ---- registration ----
@@ -130,9 +130,8 @@ void Simulation::Register(Collider& collider) {
     slot->collider = &collider;
     slot->id = collider.id();
     slot->serial = collider.serial();
-    slot->index = slots_.size();
     collider.slot_ = slot.get();
-    slots_.push_back(std::move(slot));
+    slots_.Add(std::move(slot));
     changed_ = true;
 }
 
@@ -147,12 +146,7 @@ void Simulation::Unregister(Collider& collider) {
         RemoveProxy(*slot->staticProxy);
     }
     collider.slot_ = nullptr;
-    const std::size_t index = slot->index;
-    if (index + 1 != slots_.size()) {
-        std::swap(slots_[index], slots_.back());
-        slots_[index]->index = index;
-    }
-    slots_.pop_back();
+    slots_.Remove(*slot);
 }
 
 void Simulation::MarkChanged(Collider& collider) {
@@ -169,9 +163,8 @@ void Simulation::Register(Rigidbody& body) {
     auto record = std::make_unique<BodyRecord>();
     record->body = &body;
     record->id = body.id();
-    record->index = bodies_.size();
     body.record_ = record.get();
-    bodies_.push_back(std::move(record));
+    bodies_.Add(std::move(record));
     writeOrderStale_ = true;
     // Colliders below the body may now belong to it.
     scratchColliders_.clear();
@@ -199,12 +192,7 @@ void Simulation::Unregister(Rigidbody& body) {
         slot->ownerDirty = true;
     }
     body.record_ = nullptr;
-    const std::size_t index = record->index;
-    if (index + 1 != bodies_.size()) {
-        std::swap(bodies_[index], bodies_.back());
-        bodies_[index]->index = index;
-    }
-    bodies_.pop_back();
+    bodies_.Remove(*record);
     writeOrderStale_ = true;
     changed_ = true;
 }

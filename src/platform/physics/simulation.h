@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/slot_list.h"
 #include "platform/core/types.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
@@ -70,8 +71,8 @@ struct ColliderSlot {
     ObjectId id;
     Collider* collider = nullptr;
 
-    std::size_t index = 0;   // in Simulation::slots_
-    Proxy* proxy = nullptr;  // where the shape lives in Bullet; null while it has none
+    std::int32_t index = -1;  // in Simulation::slots_
+    Proxy* proxy = nullptr;   // where the shape lives in Bullet; null while it has none
     std::vector<ChainLink> chain;
 
     // The values the shape was built from (with layer and trigger above).
@@ -92,7 +93,7 @@ struct ColliderSlot {
 struct BodyRecord {
     Rigidbody* body = nullptr;
     ObjectId id;
-    std::size_t index = 0;  // in Simulation::bodies_
+    std::int32_t index = -1;  // in Simulation::bodies_
     std::vector<ColliderSlot*> colliders;
     Proxy rigid;
     std::unique_ptr<Proxy> follower;
@@ -183,8 +184,8 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     JointSet joints_;
 
-    std::vector<std::unique_ptr<ColliderSlot>> slots_;
-    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    OwningSlotList<ColliderSlot, SlotRemoval::SwapAndPop, MemberSlot<&ColliderSlot::index>> slots_;
+    OwningSlotList<BodyRecord, SlotRemoval::SwapAndPop, MemberSlot<&BodyRecord::index>> bodies_;
     // Dynamic bodies are written back parents first: writing a parent moves its children, so
     // a child written before its parent would be carried off its simulated pose.
     std::vector<BodyRecord*> writeOrder_;

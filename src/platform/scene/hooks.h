@@ -35,12 +35,15 @@ struct Collision;
 template <class T>
 constexpr std::uint32_t HookMaskOf() {
     std::uint32_t mask = 0;
-    if (detail::Overrides<T>(&T::Update))
+    if (detail::Overrides<T>(&T::Update)) {
         mask |= kHookUpdate;
-    if (detail::Overrides<T>(&T::FixedUpdate))
+    }
+    if (detail::Overrides<T>(&T::FixedUpdate)) {
         mask |= kHookFixedUpdate;
-    if (detail::Overrides<T>(&T::LateUpdate))
+    }
+    if (detail::Overrides<T>(&T::LateUpdate)) {
         mask |= kHookLateUpdate;
+    }
     if (detail::OverridesWithArg<T, decltype(&T::OnTriggerEnter), Collider&>(&T::OnTriggerEnter) ||
         detail::OverridesWithArg<T, decltype(&T::OnTriggerStay), Collider&>(&T::OnTriggerStay) ||
         detail::OverridesWithArg<T, decltype(&T::OnTriggerExit), Collider&>(&T::OnTriggerExit)) {

@@ -1,4 +1,5 @@
 // World::Instantiate: deep copies of object trees.
+#include "platform/core/assert.h"
 #include "platform/core/errors.h"
 #include "platform/scene/tree_copier.h"
 #include "platform/scene/world.h"
@@ -32,9 +33,8 @@ GameObject* World::InstantiateTree(const GameObject& original, Transform* parent
         throw InvalidCastError("parent belongs to another world");
     }
     const TreeCopier copier = InstalledCopier();
-    if (copier == nullptr) {
-        throw EngineError("cannot copy " + original.name() + ": no tree copier is installed");
-    }
+    // The data layer installs it at start-up; without it nothing could ever be copied.
+    SKY_ASSERT(copier != nullptr, "no tree copier is installed");
     // Built detached (nothing wakes while it is built), then joined to the world and woken.
     std::unique_ptr<GameObject> copy = copier(original);
 

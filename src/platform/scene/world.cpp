@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/assert.h"
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -80,15 +81,13 @@ void World::AttachRoot(std::unique_ptr<GameObject> object) {
 
 std::unique_ptr<GameObject> World::DetachFromParent(GameObject& object) {
     auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-        if (it->get() == &object) {
-            std::unique_ptr<GameObject> owned = std::move(*it);
-            siblings.erase(it);
-            object.parent_ = nullptr;
-            return owned;
-        }
-    }
-    throw MissingReferenceError("object " + object.name() + " is not in its parent");
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const auto& sibling) { return sibling.get() == &object; });
+    SKY_ASSERT(it != siblings.end(), "an object is missing from its parent's children");
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    object.parent_ = nullptr;
+    return owned;
 }
 
 GameObject* World::Find(const std::string& path) const {
@@ -195,12 +194,15 @@ void World::WakeComponent(Component& component) {
 void World::Enable(Component& component) {
     component.live_ = true;
     if (component.started_) {
-        if (component.hookMask_ & kHookUpdate)
+        if (component.hookMask_ & kHookUpdate) {
             updateList_.Add(component);
-        if (component.hookMask_ & kHookFixedUpdate)
+        }
+        if (component.hookMask_ & kHookFixedUpdate) {
             fixedList_.Add(component);
-        if (component.hookMask_ & kHookLateUpdate)
+        }
+        if (component.hookMask_ & kHookLateUpdate) {
             lateList_.Add(component);
+        }
     } else {
         startList_.Add(component);
     }
@@ -380,12 +382,15 @@ void World::RunStarts() {
         }
         startList_.Remove(*component);
         component->started_ = true;
-        if (component->hookMask_ & kHookUpdate)
+        if (component->hookMask_ & kHookUpdate) {
             updateList_.Add(*component);
-        if (component->hookMask_ & kHookFixedUpdate)
+        }
+        if (component->hookMask_ & kHookFixedUpdate) {
             fixedList_.Add(*component);
-        if (component->hookMask_ & kHookLateUpdate)
+        }
+        if (component->hookMask_ & kHookLateUpdate) {
             lateList_.Add(*component);
+        }
         GuardedCall(component, "Start", [&] { component->Start(); });
     }
 }

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/assert.h"
+
 namespace sky {
 
 template <class Signature>
@@ -54,7 +56,10 @@ public:
     explicit operator bool() const { return ops_ != nullptr; }
 
     // Calling an empty callable is a programming error; callers test it first.
-    R operator()(Args... args) { return ops_->invoke(storage_, std::forward<Args>(args)...); }
+    R operator()(Args... args) {
+        SKY_ASSERT(ops_ != nullptr, "an empty callable was called");
+        return ops_->invoke(storage_, std::forward<Args>(args)...);
+    }
 
     void Reset() {
         if (ops_ != nullptr) {

@@ -8,8 +8,8 @@
 #include "platform/anim/animator_test_rig.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
-#include "platform/scene/world.h"
 #include "platform/data/type_registry.h"
+#include "platform/scene/world.h"
 
 namespace sky {
 namespace {
@@ -47,8 +47,9 @@ TEST_F(AnimatorSystemFrame, AdvancesAfterUpdateAndBeforeLateUpdate) {
 TEST_F(AnimatorSystemFrame, AnAnimatorWithABadControllerIsReportedOnceAndStandsStill) {
     std::vector<std::string> errors;
     ScopedLogSink sink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error)
+        if (level == LogLevel::Error) {
             errors.emplace_back(line);
+        }
     });
     auto* broken = rig->AddComponent<Animator>();
     broken->controller = "anim/no_such_controller.json";

@@ -261,8 +261,9 @@ TEST_F(AnimatorPlay, BeforeTheFirstAdvanceItChoosesTheFirstState) {
 TEST_F(AnimatorPlay, UnknownNamesAreWarnedAboutOnceAndIgnored) {
     std::vector<std::string> warnings;
     ScopedLogSink sink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Warning)
+        if (level == LogLevel::Warning) {
             warnings.emplace_back(line);
+        }
     });
     Animator& a = Make(kController);
     for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,6 +129,77 @@ TEST_F(SlotLists, AFullListReusesItsHolesBeforeGrowing) {
     list.Remove(items[0]);
     list.Add(items[0]);
     EXPECT_EQ(Places(list), ".cdeba");
+}
+
+// An owned item that notes its own destruction.
+struct Owned {
+    char name;
+    std::string* destroyed;
+    std::int32_t slot = -1;
+    ~Owned() { *destroyed += name; }
+};
+
+class OwningSlotLists : public ::testing::Test {
+protected:
+    template <class L>
+    Owned& Add(L& list, char name) {
+        return list.Add(std::unique_ptr<Owned>(new Owned{name, &destroyed}));
+    }
+    // The names in place order, '.' for a hole, checking that every slot points at its place.
+    template <class L>
+    static std::string Places(const L& list) {
+        std::string names;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Owned* item = list.at(i);
+            names += item != nullptr ? item->name : '.';
+            if (item != nullptr) {
+                EXPECT_EQ(item->slot, static_cast<std::int32_t>(i)) << item->name;
+            }
+        }
+        return names;
+    }
+    std::string destroyed;
+};
+
+TEST_F(OwningSlotLists, RemovingDestroysTheItemAndMovesTheLastIntoItsPlace) {
+    {
+        OwningSlotList<Owned, SlotRemoval::SwapAndPop, MemberSlot<&Owned::slot>> list;
+        Owned& a = Add(list, 'a');
+        Owned& b = Add(list, 'b');
+        Add(list, 'c');
+        Add(list, 'd');
+        EXPECT_TRUE(list.Remove(b));
+        EXPECT_EQ(destroyed, "b");
+        EXPECT_EQ(Places(list), "adc");
+        list.Remove(a);
+        EXPECT_EQ(Places(list), "cd");
+        EXPECT_EQ(destroyed, "ba");
+    }
+    EXPECT_EQ(destroyed, "bacd") << "the list destroys what it still holds";
+}
+
+TEST_F(OwningSlotLists, AWalkLeavesAHoleWhereAnItemWasDestroyedAndClearDestroysTheRest) {
+    OwningSlotList<Owned, SlotRemoval::SwapAndPop, MemberSlot<&Owned::slot>> list;
+    Add(list, 'a');
+    Owned& b = Add(list, 'b');
+    Add(list, 'c');
+    {
+        const decltype(list)::Pass pass(list);
+        list.Remove(b);
+        EXPECT_EQ(destroyed, "b") << "destroyed at once, not at the end of the walk";
+        EXPECT_EQ(Places(list), "a.c");
+    }
+    EXPECT_EQ(Places(list), "ac") << "the order is kept when the walk ends";
+    list.Clear();
+    EXPECT_EQ(list.size(), 0u);
+    EXPECT_EQ(destroyed, "bac");
+}
+
+TEST(SlotListDeathTest, AnItemThatKeepsASlotAlreadyIsABug) {
+    std::string destroyed;
+    OwningSlotList<Owned, SlotRemoval::KeepOrder, MemberSlot<&Owned::slot>> list;
+    auto item = std::unique_ptr<Owned>(new Owned{'a', &destroyed, 3});
+    EXPECT_DEATH(list.Add(std::move(item)), "keeps a slot of some list already");
 }
 
 }  // namespace

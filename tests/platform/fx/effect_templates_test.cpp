@@ -47,8 +47,9 @@ TEST_P(EffectTemplates, ReadAsParticleSystemsThatShowParticlesAndEnd) {
         Frames(1);
         if (handle) {
             std::size_t alive = 0;
-            for (ParticleSystem* system : systems)
+            for (ParticleSystem* system : systems) {
                 alive += system->aliveCount();
+            }
             most = std::max(most, alive);
         }
     }

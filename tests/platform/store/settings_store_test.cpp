@@ -300,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"BytesAfterNul", "{\"Level\": 3}\0{\"Level\": 9}"s, "a NUL byte at byte 13"},
         // A key that is not plain text is counted, not quoted.
         CorruptCase{"ControlKey", "{\"\\u001b[2J\xc3\xa9\": null}", "a key of 6 bytes: expected"},
+        // NOLINTNEXTLINE(bugprone-string-constructor): ten megabytes on purpose
         CorruptCase{"TenMegabytes", "{\"Name\": \"" + std::string(10'000'000, 'x') + "\"}",
                     "larger than 1 MiB"},
         CorruptCase{"OneByteTooLarge",

@@ -38,8 +38,9 @@ TEST(InlineCallable, MovesAndDestroysItsClosureExactlyOnce) {
         EXPECT_EQ(Tracked::alive, 3);
         InlineCallable<int()> movedInline = std::move(inlineOne);
         InlineCallable<int()> movedHeap = std::move(heapOne);
-        EXPECT_FALSE(inlineOne);
-        EXPECT_FALSE(heapOne);
+        // What a moved-from callable reads as is the point here.
+        EXPECT_FALSE(inlineOne);  // NOLINT(bugprone-use-after-move)
+        EXPECT_FALSE(heapOne);    // NOLINT(bugprone-use-after-move)
         EXPECT_EQ(movedInline(), 5);
         EXPECT_EQ(movedHeap(), 7);
         EXPECT_EQ(Tracked::alive, 3);
