@@ -5,6 +5,7 @@
 
 #include "app/fixed_run.h"
 #include "app/options.h"
+#include "app/register_all_types.h"
 #include "app/trace_file.h"
 #include "app/window_run.h"
 #include "flow/stored_progress.h"
@@ -13,6 +14,7 @@
 #include "platform/core/random.h"
 #include "platform/core/utf8.h"
 #include "platform/data/assets.h"
+#include "platform/data/type_registry.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer.h"
 #include "platform/render/render_error.h"
@@ -73,6 +75,7 @@ int Run(const std::vector<std::string>& arguments) {
         std::printf("skyhook %s\n", SKYHOOK_VERSION);
         return kExitDone;
     }
+    RegisterAllTypes(TypeRegistry::Get());
 
     TraceFile trace;
     if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {

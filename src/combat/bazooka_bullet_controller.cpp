@@ -12,9 +12,6 @@ namespace {
 
 constexpr float kMinDirectionLength = 0.00001f;
 
-const auto kDeclared =
-    DeclareType<BazookaBulletController, BulletController>("BazookaBulletController");
-
 Transform* VehicleBody() {
     GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
     if (holder == nullptr) {

@@ -5,15 +5,6 @@
 #include "platform/scene/game_object.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareType<BodyPartController, Behaviour>("BodyPartController")
-        .Field("multiply", &BodyPartController::multiply)
-        .Field("baseDamageableObject", &BodyPartController::baseDamageableObject);
-
-}  // namespace
-
 void BodyPartController::Start() {
     GameObject* base = baseDamageableObject.Get();
     IDamageable* receiver = base != nullptr ? base->GetComponent<IDamageable>() : nullptr;

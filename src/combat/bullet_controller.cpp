@@ -19,11 +19,6 @@ namespace {
 
 constexpr float kMinDirectionLength = 0.00001f;
 
-const auto kDeclared = DeclareType<BulletController, Behaviour>("BulletController")
-                           .Field("speed", &BulletController::speed)
-                           .Field("hitParticlePoolKey", &BulletController::hitParticlePoolKey)
-                           .Field("destroyWhenSpent", &BulletController::destroyWhenSpent);
-
 }  // namespace
 
 void BulletController::Awake() {

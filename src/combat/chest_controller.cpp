@@ -20,20 +20,6 @@ constexpr float kRiseHeight = 2.0f;
 constexpr float kRiseSeconds = 1.0f;
 constexpr float kFlightSeconds = 0.5f;
 
-const auto kDeclared = DeclareType<ChestController, Behaviour>("ChestController")
-                           .Field("rewardType", &ChestController::rewardType)
-                           .Field("shieldModel", &ChestController::shieldModel)
-                           .Field("healthModel", &ChestController::healthModel)
-                           .Field("gunModel", &ChestController::gunModel)
-                           .Field("bombModel", &ChestController::bombModel)
-                           .Field("itemModelsRoot", &ChestController::itemModelsRoot)
-                           .Field("animator", &ChestController::animator)
-                           .Field("shieldGlowParticle", &ChestController::shieldGlowParticle)
-                           .Field("healthGlowParticle", &ChestController::healthGlowParticle)
-                           .Field("gunGlowParticle", &ChestController::gunGlowParticle)
-                           .Field("chestGlow", &ChestController::chestGlow)
-                           .Op("Collect", &ChestController::Collect);
-
 PlayerController& Player() {
     GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
     if (holder == nullptr) {

@@ -6,14 +6,6 @@
 #include "services/object_pooler.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<CollisionParticleSpawner, Behaviour>("CollisionParticleSpawner")
-                           .Field("acceptedTag", &CollisionParticleSpawner::acceptedTag)
-                           .Field("particlePoolKey", &CollisionParticleSpawner::particlePoolKey);
-
-}  // namespace
-
 void CollisionParticleSpawner::OnCollisionEnter(Collision& collision) {
     if (collision.gameObject == nullptr || collision.gameObject->tag() != acceptedTag ||
         collision.contactCount() == 0) {

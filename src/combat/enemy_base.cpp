@@ -36,26 +36,6 @@ const Vector3 kColliderOutOfReach{0.0f, -100.0f, 0.0f};
 constexpr float kMinHeadingLength = 0.00001f;
 const Color kKilledBanner{1.0f, 0.0f, 0.0f, 1.0f};
 
-const auto kDeclared = DeclareType<EnemyBase, Behaviour>("EnemyBase")
-                           .Field("seeDetector", &EnemyBase::seeDetector)
-                           .Field("firePoint", &EnemyBase::firePoint)
-                           .Field("animator", &EnemyBase::animator)
-                           .Field("seeLight", &EnemyBase::seeLight)
-                           .Field("seeLightRenderer", &EnemyBase::seeLightRenderer)
-                           .Field("fireDelay", &EnemyBase::fireDelay)
-                           .Field("damage", &EnemyBase::damage)
-                           .Field("health", &EnemyBase::health)
-                           .Field("bulletPoolKey", &EnemyBase::bulletPoolKey)
-                           .Field("radarFillImage", &EnemyBase::radarFillImage)
-                           .Field("radarImageBg", &EnemyBase::radarImageBg)
-                           .Field("radarFillMultiply", &EnemyBase::radarFillMultiply)
-                           .Field("OnEnemyDetected", &EnemyBase::OnEnemyDetected)
-                           .Field("OnRadarFilled", &EnemyBase::OnRadarFilled)
-                           .Field("OnEnemyLost", &EnemyBase::OnEnemyLost)
-                           .Op("ApplyDamage", &EnemyBase::ApplyDamage)
-                           .Op("OnSeeTarget", &EnemyBase::OnSeeTarget)
-                           .Op("OnLostTarget", &EnemyBase::OnLostTarget);
-
 void TraceEnemy(const char* event, const GameObject& enemy) {
     if (Trace::On()) {
         Trace::Emit(event, {{"enemy", enemy.name()}});

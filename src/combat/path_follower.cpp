@@ -16,13 +16,6 @@ namespace {
 
 constexpr float kMinDirectionLength = 0.00001f;
 
-const auto kDeclared = DeclareType<PathFollower, Behaviour>("PathFollower")
-                           .Field("currentPath", &PathFollower::currentPath)
-                           .Field("moveSpeed", &PathFollower::moveSpeed)
-                           .Field("waitTime", &PathFollower::waitTime)
-                           .Field("yValueCheck", &PathFollower::yValueCheck)
-                           .Field("pathIndex", &PathFollower::pathIndex);
-
 }  // namespace
 
 void PathFollower::Awake() {

@@ -6,17 +6,6 @@
 #include "platform/scene/game_object.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RagdollController, Behaviour>("RagdollController")
-                           .Field("animator", &RagdollController::animator)
-                           .Field("isRagdoll", &RagdollController::isRagdoll)
-                           .Op("EnableRagdoll", &RagdollController::EnableRagdoll)
-                           .Op("DisableRagdoll", &RagdollController::DisableRagdoll)
-                           .Op("SetRagdollState", &RagdollController::SetRagdollState);
-
-}  // namespace
-
 void RagdollController::Awake() {
     std::vector<Rigidbody*> bodies;
     gameObject().GetComponentsInChildren(bodies);

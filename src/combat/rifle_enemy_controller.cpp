@@ -7,13 +7,6 @@
 #include "platform/scene/game_object.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RifleEnemyController, EnemyBase>("RifleEnemyController")
-                           .Op("RotateToTarget", &RifleEnemyController::RotateToTarget);
-
-}  // namespace
-
 void RifleEnemyController::Start() {
     pathFollower = GetComponent<PathFollower>();
 }

@@ -4,13 +4,6 @@
 #include "platform/data/type_registry.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<SniperEnemyController, EnemyBase>("SniperEnemyController")
-                           .Op("RotateToTarget", &SniperEnemyController::RotateToTarget);
-
-}  // namespace
-
 void SniperEnemyController::Update() {
     if (isDeath || GameManager::gameState != GameState::InGame) {
         return;

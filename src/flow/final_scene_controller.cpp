@@ -4,13 +4,6 @@
 #include "platform/data/type_registry.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<FinalSceneController, Behaviour>("FinalSceneController")
-                           .Op("StartFinalScene", &FinalSceneController::StartFinalScene);
-
-}  // namespace
-
 void FinalSceneController::StartFinalScene() {
     if (finalIsStarted) {
         return;

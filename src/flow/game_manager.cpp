@@ -21,14 +21,6 @@ constexpr float kSlowMotionFieldOfView = 120.0f;
 constexpr float kFieldOfViewSeconds = 0.3f;
 constexpr float kSlowMotionStepSeconds = 1.0f;
 
-const auto kDeclared = DeclareType<GameManager, Behaviour>("GameManager")
-                           .Field("player", &GameManager::player)
-                           .Op("StartGame", &GameManager::StartGame)
-                           .Op("ContinueGame", &GameManager::ContinueGame)
-                           .StaticOp("EndGame", &GameManager::EndGame)
-                           .StaticOp("GamePauseState", &GameManager::GamePauseState)
-                           .StaticOp("MakeSlowMotion", &GameManager::MakeSlowMotion);
-
 }  // namespace
 
 void GameManager::Awake() {

@@ -16,9 +16,6 @@ namespace {
 constexpr int kMinSadSeconds = 2;
 constexpr int kMaxSadSecondsExclusive = 4;
 
-const auto kDeclared = DeclareType<HostagesManager, Behaviour>("HostagesManager")
-                           .StaticOp("CollectHostage", &HostagesManager::CollectHostage);
-
 }  // namespace
 
 void HostagesManager::Start() {

@@ -19,15 +19,6 @@ namespace {
 
 constexpr float kReplaceWaitSeconds = 0.1f;
 
-const auto kDeclared =
-    DeclareType<LevelLoader, Behaviour>("LevelLoader")
-        .Field("levels", &LevelLoader::levels)
-        .Field("randomLevelsAfterMaxLevel", &LevelLoader::randomLevelsAfterMaxLevel)
-        .Field("levelProperties", &LevelLoader::levelProperties)
-        .Op("NextLevel", &LevelLoader::NextLevel)
-        .Op("RestartLevel", &LevelLoader::RestartLevel)
-        .Op("LoadLevel", &LevelLoader::LoadLevel);
-
 std::string SceneFile(const World* world) {
     if (world == nullptr || world->activeSceneName().empty()) {
         return "LevelLoader";

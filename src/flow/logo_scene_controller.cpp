@@ -15,9 +15,6 @@ constexpr int kSequenceCapacity = 25;
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kFadeDelaySeconds = 1.0f;
 
-const auto kDeclared = DeclareType<LogoSceneController, Behaviour>("LogoSceneController")
-                           .Field("logoImage", &LogoSceneController::logoImage);
-
 }  // namespace
 
 void LogoSceneController::Awake() {

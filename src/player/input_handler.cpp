@@ -9,11 +9,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared = DeclareType<InputHandler, Behaviour>("InputHandler")
-                           .Field("swerveThreshold", &InputHandler::swerveThreshold)
-                           .Field("swipeThreshold", &InputHandler::swipeThreshold)
-                           .Field("swipeTime", &InputHandler::swipeTime);
-
 float SwipeAxis(float stroke, float threshold) {
     if (std::abs(stroke) <= threshold) {
         return 0.0f;

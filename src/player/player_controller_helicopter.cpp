@@ -15,9 +15,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared =
-    DeclareType<PlayerControllerHelicopter, PlayerController>("PlayerControllerHelicopter");
-
 constexpr float kAboveChest = 1.0f;
 
 ChestController& ChestOf(Transform& chest) {

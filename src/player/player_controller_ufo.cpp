@@ -10,13 +10,6 @@
 #include "player/rescue_steps.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<PlayerControllerUfo, PlayerController>("PlayerControllerUfo")
-                           .Field("beam", &PlayerControllerUfo::beam);
-
-}  // namespace
-
 void PlayerControllerUfo::Start() {
     PlayerController::Start();
     ShowBeam();

@@ -23,9 +23,6 @@ constexpr float kMovingSpeed = 0.4f;
 constexpr float kWobbleAmplitude = 10.0f;  // degrees
 constexpr float kMinSquaredLength = 9.9999994e-11f;
 
-const auto kDeclared = DeclareType<PlayerMovement, Behaviour>("PlayerMovement")
-                           .Field("graphics", &PlayerMovement::graphics);
-
 }  // namespace
 
 void PlayerMovement::Awake() {

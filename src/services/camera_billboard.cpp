@@ -6,13 +6,6 @@
 #include "platform/scene/transform.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<CameraBillboard, Behaviour>("CameraBillboard")
-                           .Field("mainCameraTransform", &CameraBillboard::mainCameraTransform);
-
-}  // namespace
-
 void CameraBillboard::LateUpdate() {
     if (mainCameraTransform.IsEmpty()) {
         Camera* camera = Camera::main(*world());

@@ -3,11 +3,4 @@
 #include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 
-namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<ItemSpawnerPositioner, Behaviour>("ItemSpawnerPositioner")
-                           .Field("nextItemTransform", &ItemSpawnerPositioner::nextItemTransform);
-
-}  // namespace
-}  // namespace sky
+namespace sky {}  // namespace sky

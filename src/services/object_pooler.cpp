@@ -10,9 +10,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared = DeclareType<ObjectPooler, Behaviour>("ObjectPooler")
-                           .Field("poolObjects", &ObjectPooler::poolObjects);
-
 GameObject* CopyOf(const ObjectPoolItem& item) {
     World* world = World::Current();
     if (world == nullptr) {

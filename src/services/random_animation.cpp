@@ -6,14 +6,6 @@
 #include "platform/data/type_registry.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RandomAnimation, Behaviour>("RandomAnimation")
-                           .Field("animations", &RandomAnimation::animations)
-                           .Field("randomSpeed", &RandomAnimation::randomSpeed);
-
-}  // namespace
-
 void RandomAnimation::OnAnimatorStateEnter(Animator& animator, const AnimatorState& state) {
     if (animations.empty()) {
         throw OutOfRangeError("animations: RandomAnimation on \"" + gameObject().name() +

@@ -8,15 +8,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared = DeclareType<Rotator, Behaviour>("Rotator")
-                           .Field("speed", &Rotator::speed)
-                           .Field("ForwardX", &Rotator::ForwardX)
-                           .Field("ForwardY", &Rotator::ForwardY)
-                           .Field("ForwardZ", &Rotator::ForwardZ)
-                           .Field("ReverseX", &Rotator::ReverseX)
-                           .Field("ReverseY", &Rotator::ReverseY)
-                           .Field("ReverseZ", &Rotator::ReverseZ);
-
 float Net(bool forward, bool reverse) {
     return (forward ? 1.0f : 0.0f) - (reverse ? 1.0f : 0.0f);
 }

@@ -4,14 +4,6 @@
 #include "platform/physics/rigidbody.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<SetCenterOfMass, Behaviour>("SetCenterOfMass")
-                           .Field("rb", &SetCenterOfMass::rb)
-                           .Field("newCenterOfMass", &SetCenterOfMass::newCenterOfMass);
-
-}  // namespace
-
 void SetCenterOfMass::Awake() {
     rb->SetCenterOfMass(newCenterOfMass);
 }

@@ -10,12 +10,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared = DeclareType<TutorialController, Behaviour>("TutorialController")
-                           .Field("enemySightInfo", &TutorialController::enemySightInfo)
-                           .Field("hostageSaveInfo", &TutorialController::hostageSaveInfo)
-                           .Required()
-                           .Field("hostageUIInfo", &TutorialController::hostageUIInfo);
-
 TutorialManager& Manager() {
     TutorialManager* manager = TutorialManager::Instance();
     if (manager == nullptr) {

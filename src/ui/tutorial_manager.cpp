@@ -15,16 +15,6 @@ namespace {
 
 constexpr float kResumeSeconds = 1.0f;
 
-const auto kDeclared =
-    DeclareType<TutorialManager, Behaviour>("TutorialManager")
-        .Field("tutorialPrefab", &TutorialManager::tutorialPrefab)
-        .Field("tutorialPanel", &TutorialManager::tutorialPanel)
-        .Field("tutorialText", &TutorialManager::tutorialText)
-        .Field("maskTransform", &TutorialManager::maskTransform)
-        .Field("fullscreenCloseTutorialPanel", &TutorialManager::fullscreenCloseTutorialPanel)
-        .Field("areaCloseTutorialPanel", &TutorialManager::areaCloseTutorialPanel)
-        .Op("CloseTutorialPage", &TutorialManager::CloseTutorialPage);
-
 // The text's box, whose anchored position the pages move.
 RectTransform& TextBox(Text& text) {
     RectTransform* box = RectTransform::Of(text.gameObject());

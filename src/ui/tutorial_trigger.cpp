@@ -5,13 +5,6 @@
 #include "ui/tutorial_manager.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<TutorialTrigger, Behaviour>("TutorialTrigger")
-                           .Field("tutorialInfo", &TutorialTrigger::tutorialInfo);
-
-}  // namespace
-
 void TutorialTrigger::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("Player")) {
         return;

@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::size_t kInitialCapacity = 20;
 
-const auto kDeclared = DeclareType<Detector, Behaviour>("Detector")
-                           .Field("ignoreList", &Detector::ignoreList)
-                           .Field("enableTagFilter", &Detector::enableTagFilter)
-                           .Field("allowedTags", &Detector::allowedTags)
-                           .Op("Detect", &Detector::Detect);
-
 }  // namespace
 
 Detector::Detector() {

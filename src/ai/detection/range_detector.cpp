@@ -9,15 +9,6 @@
 #include "platform/scene/transform.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RangeDetector, UpdateDetector>("RangeDetector")
-                           .Field("detectOnLayers", &RangeDetector::detectOnLayers)
-                           .Field("detectorRange", &RangeDetector::detectorRange)
-                           .Field("maxDetectionNumber", &RangeDetector::maxDetectionNumber);
-
-}  // namespace
-
 void RangeDetector::Start() {
     const auto slots = static_cast<std::size_t>(std::max(maxDetectionNumber, 0));
     collidersBuffer.assign(slots, nullptr);

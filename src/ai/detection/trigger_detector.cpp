@@ -4,12 +4,6 @@
 #include "platform/physics/collider.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<TriggerDetector, UpdateDetector>("TriggerDetector");
-
-}  // namespace
-
 void TriggerDetector::Detect() {
     for (std::size_t i = detectedObjects.size(); i-- > 0;) {
         if (i >= detectedObjects.size()) {

@@ -7,15 +7,6 @@
 #include "platform/scene/world.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<PawnController, Behaviour>("PawnController")
-                           .Field("behaviorTreeRunner", &PawnController::behaviorTreeRunner)
-                           .Field("detector", &PawnController::detector)
-                           .Op("AttackTarget", &PawnController::AttackTarget);
-
-}  // namespace
-
 void PawnController::Start() {
     blackboard = behaviorTreeRunner->blackboard;
     detector->onDetected.Add(

@@ -12,10 +12,6 @@ namespace {
 
 constexpr int kFirstAreaOnly = 1;
 
-const auto kDeclared = DeclareType<TargetSpawner, Behaviour>("TargetSpawner")
-                           .Field("targetPrefab", &TargetSpawner::targetPrefab)
-                           .Field("delay", &TargetSpawner::delay);
-
 }  // namespace
 
 void TargetSpawner::Update() {

@@ -2,11 +2,4 @@
 
 #include "ai/tree/node_kind.h"
 
-namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareNode<BehaviorActionNode, BehaviorNode>("BehaviorActionNode").Abstract();
-
-}  // namespace
-}  // namespace sky
+namespace sky {}  // namespace sky

@@ -19,7 +19,8 @@
 namespace sky {
 
 class Blackboard;
-struct NodeKind;
+struct TypeInfo;
+using NodeKind = TypeInfo;  // a registered type of the node category (node_kind.h)
 
 class BehaviorNode {
 public:

@@ -7,15 +7,6 @@
 #include "platform/scene/game_object.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RunBehaviorTree, Behaviour>("RunBehaviorTree")
-                           .Field("tree", &RunBehaviorTree::tree)
-                           .Op("StopTree", &RunBehaviorTree::StopTree)
-                           .Op("StartTree", &RunBehaviorTree::StartTree);
-
-}  // namespace
-
 void RunBehaviorTree::Awake() {
     if (tree == nullptr) {
         return;

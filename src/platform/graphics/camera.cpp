@@ -38,15 +38,6 @@ Camera* FindMainIn(const GameObject& object) {
 
 }  // namespace
 
-const bool Camera::kDeclared = [] {
-    DeclareType<Camera, Behaviour>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView_)
-        .Field("nearClipPlane", &Camera::nearClipPlane_)
-        .Field("farClipPlane", &Camera::farClipPlane_)
-        .Field("backgroundColor", &Camera::backgroundColor_);
-    return true;
-}();
-
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return WorldToScreenPoint(world, static_cast<float>(Screen::width()),
                               static_cast<float>(Screen::height()));

@@ -6,13 +6,6 @@
 
 namespace sky {
 
-const bool Light::kDeclared = [] {
-    DeclareType<Light, Behaviour>("Light")
-        .Field("color", &Light::color_)
-        .Field("intensity", &Light::intensity_);
-    return true;
-}();
-
 Vector3 Light::direction() const {
     return transform().forward();
 }

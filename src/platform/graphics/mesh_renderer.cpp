@@ -5,14 +5,6 @@
 
 namespace sky {
 
-const bool MeshRenderer::kDeclared = [] {
-    DeclareType<MeshRenderer, Behaviour>("MeshRenderer")
-        .Field("mesh", &MeshRenderer::primitive_)
-        .Field("color", &MeshRenderer::color_)
-        .Field("transparent", &MeshRenderer::transparent_);
-    return true;
-}();
-
 void MeshRenderer::OnEnable() {
     world()->System<RenderLists>().Add(*this);
 }

@@ -13,15 +13,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared = DeclareType<NavMeshAgent, Behaviour>("NavMeshAgent")
-                           .Field("speed", &NavMeshAgent::speed)
-                           .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-                           .Field("acceleration", &NavMeshAgent::acceleration)
-                           .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-                           .Field("radius", &NavMeshAgent::radius)
-                           .Field("height", &NavMeshAgent::height)
-                           .Field("areaMask", &NavMeshAgent::areaMask);
-
 bool IsPlanning(unsigned char targetState) {
     return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
            targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||

@@ -13,10 +13,6 @@ std::uint64_t NextSerial() {
     return ++next;
 }
 
-const auto kDeclared = DeclareType<Collider, Behaviour>("Collider")
-                           .Field("center", &Collider::center)
-                           .Field("isTrigger", &Collider::isTrigger);
-
 }  // namespace
 
 Collider::Collider() : serial_(NextSerial()) {}

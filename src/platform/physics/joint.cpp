@@ -7,16 +7,6 @@
 #include "platform/scene/transform.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<Joint, Behaviour>("Joint")
-                           .Field("connectedBody", &Joint::connectedBody)
-                           .Field("anchor", &Joint::anchor)
-                           .Field("axis", &Joint::axis)
-                           .Field("enableCollision", &Joint::enableCollision);
-
-}  // namespace
-
 Joint::~Joint() {
     // Worlds tear down without lifecycle calls; a registered joint still leaves its world.
     if (physics_ != nullptr) {

@@ -10,13 +10,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared = DeclareType<Rigidbody>("Rigidbody")
-                           .Field("mass", &Rigidbody::mass)
-                           .Field("drag", &Rigidbody::drag)
-                           .Field("angularDrag", &Rigidbody::angularDrag)
-                           .Field("useGravity", &Rigidbody::useGravity)
-                           .Field("isKinematic", &Rigidbody::isKinematic);
-
 constexpr float kMinimumMass = 1e-4f;
 
 }  // namespace

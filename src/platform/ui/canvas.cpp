@@ -21,17 +21,6 @@ Vector2 ScreenSize() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-const bool kEnumsDeclared = [] {
-    DeclareEnum<RenderMode>({{"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}});
-    return true;
-}();
-
-const auto kDeclared = DeclareType<Canvas, Behaviour>("Canvas")
-                           .Field("renderMode", &Canvas::renderMode)
-                           .Field("sortingOrder", &Canvas::sortingOrder)
-                           .Field("referenceResolution", &Canvas::referenceResolution)
-                           .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-
 }  // namespace
 
 float Canvas::scaleFactor() const {

@@ -4,12 +4,6 @@
 
 namespace sky {
 
-struct GraphicFields {
-    static inline const auto kDeclared = DeclareType<Graphic, Behaviour>("Graphic")
-                                             .Field("color", &Graphic::color_)
-                                             .Field("raycastTarget", &Graphic::raycastTarget);
-};
-
 UiQuad Graphic::BaseQuad(const UiFrame& frame, const UiScreenMap& map, UiStencil stencil) const {
     const UiRect screen = map(frame.CanvasRect());
     UiQuad quad;

@@ -5,27 +5,6 @@
 namespace sky {
 namespace {
 
-const bool kEnums = [] {
-    DeclareEnum<TextAnchor>({{"UpperLeft", 0},
-                             {"UpperCenter", 1},
-                             {"UpperRight", 2},
-                             {"MiddleLeft", 3},
-                             {"MiddleCenter", 4},
-                             {"MiddleRight", 5},
-                             {"LowerLeft", 6},
-                             {"LowerCenter", 7},
-                             {"LowerRight", 8}});
-    DeclareEnum<FontStyle>({{"Normal", 0}, {"Bold", 1}});
-    return true;
-}();
-
-const auto kDeclared = DeclareType<Text, Graphic>("Text")
-                           .Field("text", &Text::text)
-                           .Field("fontSize", &Text::fontSize)
-                           .Field("fontStyle", &Text::fontStyle)
-                           .Field("alignment", &Text::alignment)
-                           .Field("lineSpacing", &Text::lineSpacing);
-
 // Column 0 left, 1 centre, 2 right; row 0 upper, 1 middle, 2 lower.
 int ColumnOf(TextAnchor anchor) {
     return static_cast<int>(anchor) % 3;

@@ -37,7 +37,16 @@ public:
         throw MissingKeyError("Money");
     }
 };
-const auto kHost = DeclareType<Host, Behaviour>("TestRoutineHost");
+}  // namespace
+
+void RegisterRoutineSchedulerTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/platform/routine/routine_scheduler_test")) {
+        return;
+    }
+    registry.Declare<Host, Behaviour>("TestRoutineHost");
+}
+
+namespace {
 
 class Routines : public ::testing::Test {
 protected:

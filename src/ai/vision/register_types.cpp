@@ -1,0 +1,22 @@
+#include "ai/vision/register_types.h"
+
+#include "ai/blackboard/blackboard_kind.h"
+#include "ai/tree/node_kind.h"
+#include "ai/vision/field_of_view.h"
+#include "platform/core/errors.h"
+#include "platform/data/type_registry.h"
+#include "platform/physics/mesh_collider.h"
+
+namespace sky {
+
+void RegisterVisionTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("ai/vision")) {
+        return;
+    }
+    registry.Declare<FieldOfView, Behaviour>("FieldOfView")
+        .Field("length", &FieldOfView::length)
+        .Field("viewWidthAngle", &FieldOfView::viewWidthAngle)
+        .Field("viewHeightAngle", &FieldOfView::viewHeightAngle);
+}
+
+}  // namespace sky
