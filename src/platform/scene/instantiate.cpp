@@ -17,6 +17,10 @@ void InstallTreeCopier(TreeCopier copier) {
     InstalledCopier() = copier;
 }
 
+TreeCopier InstalledTreeCopier() {
+    return InstalledCopier();
+}
+
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     return InstantiateTree(original, parent, nullptr, nullptr);
 }
@@ -31,12 +35,11 @@ GameObject* World::InstantiateTree(const GameObject& original, Transform* parent
     if (parent != nullptr && parent->world() != this) {
         throw InvalidCastError("parent belongs to another world");
     }
-    const TreeCopier copier = InstalledCopier();
-    if (copier == nullptr) {
-        throw EngineError("cannot copy " + original.name() + ": no tree copier is installed");
+    if (copier_ == nullptr) {
+        throw EngineError("cannot copy " + original.name() + ": the world has no tree copier");
     }
     // Built detached (nothing wakes while it is built), then joined to the world and woken.
-    std::unique_ptr<GameObject> copy = copier(original);
+    std::unique_ptr<GameObject> copy = copier_(original);
 
     GameObject* raw = copy.get();
     Adopt(*raw);
