@@ -8,36 +8,14 @@
 #include "combat/chest_controller.h"
 #include "combat/collision_particle_spawner.h"
 #include "combat/enemy_base.h"
-#include "combat/i_damageable.h"
 #include "combat/path_controller.h"
 #include "combat/path_follower.h"
 #include "combat/ragdoll_controller.h"
 #include "combat/reward_type.h"
 #include "combat/rifle_enemy_controller.h"
 #include "combat/sniper_enemy_controller.h"
-#include "flow/game_manager.h"
-#include "flow/game_reference_holder.h"
-#include "platform/anim/animator.h"
-#include "platform/core/errors.h"
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
-#include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
-#include "platform/fx/particle_system.h"
 #include "platform/graphics/mesh_renderer.h"
-#include "platform/haptics/haptics.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/collision.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
-#include "platform/tween/tween.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "player/player_controller.h"
-#include "services/object_pooler.h"
 #include "ui/ui_manager.h"
 
 namespace sky {
@@ -46,25 +24,37 @@ void RegisterCombatTypes(TypeRegistry& registry) {
     if (!registry.BeginFolder("combat")) {
         return;
     }
-    registry.Declare<SniperEnemyController, EnemyBase>("SniperEnemyController")
-        .Op("RotateToTarget", &SniperEnemyController::RotateToTarget);
-    registry.Declare<RifleEnemyController, EnemyBase>("RifleEnemyController")
-        .Op("RotateToTarget", &RifleEnemyController::RotateToTarget);
-    registry.Enum<RewardType>("RewardType", kRewardTypeNames);
-    registry.Declare<RagdollController, Behaviour>("RagdollController")
-        .Field("animator", &RagdollController::animator)
-        .Field("isRagdoll", &RagdollController::isRagdoll)
-        .Op("EnableRagdoll", &RagdollController::EnableRagdoll)
-        .Op("DisableRagdoll", &RagdollController::DisableRagdoll)
-        .Op("SetRagdollState", &RagdollController::SetRagdollState);
-    registry.Declare<PathFollower, Behaviour>("PathFollower")
-        .Field("currentPath", &PathFollower::currentPath)
-        .Field("moveSpeed", &PathFollower::moveSpeed)
-        .Field("waitTime", &PathFollower::waitTime)
-        .Field("yValueCheck", &PathFollower::yValueCheck)
-        .Field("pathIndex", &PathFollower::pathIndex);
-    registry.Declare<PathController, Behaviour>("PathController")
-        .Field("path", &PathController::path);
+    registry.Declare<BazookaBulletController, BulletController>("BazookaBulletController");
+
+    registry.Declare<BodyPartController, Behaviour>("BodyPartController")
+        .Field("multiply", &BodyPartController::multiply)
+        .Field("baseDamageableObject", &BodyPartController::baseDamageableObject);
+
+    registry.Declare<BombController, Behaviour>("BombController");
+
+    registry.Declare<BulletController, Behaviour>("BulletController")
+        .Field("speed", &BulletController::speed)
+        .Field("hitParticlePoolKey", &BulletController::hitParticlePoolKey)
+        .Field("destroyWhenSpent", &BulletController::destroyWhenSpent);
+
+    registry.Declare<ChestController, Behaviour>("ChestController")
+        .Field("rewardType", &ChestController::rewardType)
+        .Field("shieldModel", &ChestController::shieldModel)
+        .Field("healthModel", &ChestController::healthModel)
+        .Field("gunModel", &ChestController::gunModel)
+        .Field("bombModel", &ChestController::bombModel)
+        .Field("itemModelsRoot", &ChestController::itemModelsRoot)
+        .Field("animator", &ChestController::animator)
+        .Field("shieldGlowParticle", &ChestController::shieldGlowParticle)
+        .Field("healthGlowParticle", &ChestController::healthGlowParticle)
+        .Field("gunGlowParticle", &ChestController::gunGlowParticle)
+        .Field("chestGlow", &ChestController::chestGlow)
+        .Op("Collect", &ChestController::Collect);
+
+    registry.Declare<CollisionParticleSpawner, Behaviour>("CollisionParticleSpawner")
+        .Field("acceptedTag", &CollisionParticleSpawner::acceptedTag)
+        .Field("particlePoolKey", &CollisionParticleSpawner::particlePoolKey);
+
     registry.Declare<EnemyBase, Behaviour>("EnemyBase")
         .Field("seeDetector", &EnemyBase::seeDetector)
         .Field("firePoint", &EnemyBase::firePoint)
@@ -84,31 +74,31 @@ void RegisterCombatTypes(TypeRegistry& registry) {
         .Op("ApplyDamage", &EnemyBase::ApplyDamage)
         .Op("OnSeeTarget", &EnemyBase::OnSeeTarget)
         .Op("OnLostTarget", &EnemyBase::OnLostTarget);
-    registry.Declare<CollisionParticleSpawner, Behaviour>("CollisionParticleSpawner")
-        .Field("acceptedTag", &CollisionParticleSpawner::acceptedTag)
-        .Field("particlePoolKey", &CollisionParticleSpawner::particlePoolKey);
-    registry.Declare<ChestController, Behaviour>("ChestController")
-        .Field("rewardType", &ChestController::rewardType)
-        .Field("shieldModel", &ChestController::shieldModel)
-        .Field("healthModel", &ChestController::healthModel)
-        .Field("gunModel", &ChestController::gunModel)
-        .Field("bombModel", &ChestController::bombModel)
-        .Field("itemModelsRoot", &ChestController::itemModelsRoot)
-        .Field("animator", &ChestController::animator)
-        .Field("shieldGlowParticle", &ChestController::shieldGlowParticle)
-        .Field("healthGlowParticle", &ChestController::healthGlowParticle)
-        .Field("gunGlowParticle", &ChestController::gunGlowParticle)
-        .Field("chestGlow", &ChestController::chestGlow)
-        .Op("Collect", &ChestController::Collect);
-    registry.Declare<BulletController, Behaviour>("BulletController")
-        .Field("speed", &BulletController::speed)
-        .Field("hitParticlePoolKey", &BulletController::hitParticlePoolKey)
-        .Field("destroyWhenSpent", &BulletController::destroyWhenSpent);
-    registry.Declare<BombController, Behaviour>("BombController");
-    registry.Declare<BodyPartController, Behaviour>("BodyPartController")
-        .Field("multiply", &BodyPartController::multiply)
-        .Field("baseDamageableObject", &BodyPartController::baseDamageableObject);
-    registry.Declare<BazookaBulletController, BulletController>("BazookaBulletController");
+
+    registry.Declare<PathController, Behaviour>("PathController")
+        .Field("path", &PathController::path);
+
+    registry.Declare<PathFollower, Behaviour>("PathFollower")
+        .Field("currentPath", &PathFollower::currentPath)
+        .Field("moveSpeed", &PathFollower::moveSpeed)
+        .Field("waitTime", &PathFollower::waitTime)
+        .Field("yValueCheck", &PathFollower::yValueCheck)
+        .Field("pathIndex", &PathFollower::pathIndex);
+
+    registry.Declare<RagdollController, Behaviour>("RagdollController")
+        .Field("animator", &RagdollController::animator)
+        .Field("isRagdoll", &RagdollController::isRagdoll)
+        .Op("EnableRagdoll", &RagdollController::EnableRagdoll)
+        .Op("DisableRagdoll", &RagdollController::DisableRagdoll)
+        .Op("SetRagdollState", &RagdollController::SetRagdollState);
+
+    registry.Enum<RewardType>("RewardType", kRewardTypeNames);
+
+    registry.Declare<RifleEnemyController, EnemyBase>("RifleEnemyController")
+        .Op("RotateToTarget", &RifleEnemyController::RotateToTarget);
+
+    registry.Declare<SniperEnemyController, EnemyBase>("SniperEnemyController")
+        .Op("RotateToTarget", &SniperEnemyController::RotateToTarget);
 }
 
 }  // namespace sky

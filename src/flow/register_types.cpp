@@ -5,28 +5,12 @@
 #include "flow/game_reference_holder.h"
 #include "flow/game_state.h"
 #include "flow/hostages_manager.h"
-#include "flow/level_check.h"
 #include "flow/level_load_type.h"
 #include "flow/level_loader.h"
 #include "flow/level_properties.h"
 #include "flow/logo_scene_controller.h"
-#include "flow/player_stats.h"
-#include "flow/stored_progress.h"
-#include "platform/core/errors.h"
-#include "platform/core/log.h"
-#include "platform/core/project_settings.h"
-#include "platform/core/random.h"
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
-#include "platform/data/assets.h"
 #include "platform/data/type_registry.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/world.h"
-#include "platform/store/settings_store.h"
-#include "platform/tween/tween.h"
-#include "platform/tween/tween_shortcuts.h"
 #include "player/player_controller.h"
-#include "ui/ui_manager.h"
 
 namespace sky {
 
@@ -34,31 +18,9 @@ void RegisterFlowTypes(TypeRegistry& registry) {
     if (!registry.BeginFolder("flow")) {
         return;
     }
-    registry.Declare<LogoSceneController, Behaviour>("LogoSceneController")
-        .Field("logoImage", &LogoSceneController::logoImage);
-    registry.Declare<LevelProperties>("LevelProperties")
-        .Field("level", &LevelProperties::level)
-        .Field("perLevel", &LevelProperties::perLevel)
-        .Field("changedProperties", &LevelProperties::changedProperties)
-        .Field("intValue", &LevelProperties::intValue)
-        .Field("floatValue", &LevelProperties::floatValue)
-        .Field("stringValue", &LevelProperties::stringValue);
-    registry.Declare<LevelLoader, Behaviour>("LevelLoader")
-        .Field("levels", &LevelLoader::levels)
-        .Field("randomLevelsAfterMaxLevel", &LevelLoader::randomLevelsAfterMaxLevel)
-        .Field("levelProperties", &LevelLoader::levelProperties)
-        .Op("NextLevel", &LevelLoader::NextLevel)
-        .Op("RestartLevel", &LevelLoader::RestartLevel)
-        .Op("LoadLevel", &LevelLoader::LoadLevel);
-    registry.Enum<LevelLoadType>("LevelLoadType", kLevelLoadTypeNames);
-    registry.Declare<HostagesManager, Behaviour>("HostagesManager")
-        .StaticOp("CollectHostage", &HostagesManager::CollectHostage);
-    registry.Enum<GameState>("GameState", kGameStateNames);
-    registry.Declare<GameReferenceHolder, Behaviour>("GameReferenceHolder")
-        .Field("cameraGameobject", &GameReferenceHolder::cameraGameobject)
-        .Field("playerController", &GameReferenceHolder::playerController)
-        .NonNull()  // the level check requires the vehicle here
-        .Field("cameraComponent", &GameReferenceHolder::cameraComponent);
+    registry.Declare<FinalSceneController, Behaviour>("FinalSceneController")
+        .Op("StartFinalScene", &FinalSceneController::StartFinalScene);
+
     registry.Declare<GameManager, Behaviour>("GameManager")
         .Field("player", &GameManager::player)
         .NonNull()  // the level check requires the vehicle here
@@ -67,8 +29,38 @@ void RegisterFlowTypes(TypeRegistry& registry) {
         .StaticOp("EndGame", &GameManager::EndGame)
         .StaticOp("GamePauseState", &GameManager::GamePauseState)
         .StaticOp("MakeSlowMotion", &GameManager::MakeSlowMotion);
-    registry.Declare<FinalSceneController, Behaviour>("FinalSceneController")
-        .Op("StartFinalScene", &FinalSceneController::StartFinalScene);
+
+    registry.Declare<GameReferenceHolder, Behaviour>("GameReferenceHolder")
+        .Field("cameraGameobject", &GameReferenceHolder::cameraGameobject)
+        .Field("playerController", &GameReferenceHolder::playerController)
+        .NonNull()  // the level check requires the vehicle here
+        .Field("cameraComponent", &GameReferenceHolder::cameraComponent);
+
+    registry.Enum<GameState>("GameState", kGameStateNames);
+
+    registry.Declare<HostagesManager, Behaviour>("HostagesManager")
+        .StaticOp("CollectHostage", &HostagesManager::CollectHostage);
+
+    registry.Enum<LevelLoadType>("LevelLoadType", kLevelLoadTypeNames);
+
+    registry.Declare<LevelLoader, Behaviour>("LevelLoader")
+        .Field("levels", &LevelLoader::levels)
+        .Field("randomLevelsAfterMaxLevel", &LevelLoader::randomLevelsAfterMaxLevel)
+        .Field("levelProperties", &LevelLoader::levelProperties)
+        .Op("NextLevel", &LevelLoader::NextLevel)
+        .Op("RestartLevel", &LevelLoader::RestartLevel)
+        .Op("LoadLevel", &LevelLoader::LoadLevel);
+
+    registry.Declare<LevelProperties>("LevelProperties")
+        .Field("level", &LevelProperties::level)
+        .Field("perLevel", &LevelProperties::perLevel)
+        .Field("changedProperties", &LevelProperties::changedProperties)
+        .Field("intValue", &LevelProperties::intValue)
+        .Field("floatValue", &LevelProperties::floatValue)
+        .Field("stringValue", &LevelProperties::stringValue);
+
+    registry.Declare<LogoSceneController, Behaviour>("LogoSceneController")
+        .Field("logoImage", &LogoSceneController::logoImage);
 }
 
 }  // namespace sky

@@ -1,27 +1,10 @@
 #include "player/register_types.h"
 
 #include "ai/detection/detector.h"
-#include "combat/bullet_controller.h"
-#include "combat/chest_controller.h"
-#include "flow/game_manager.h"
-#include "flow/hostages_manager.h"
-#include "flow/player_stats.h"
-#include "platform/core/errors.h"
-#include "platform/core/mathf.h"
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
-#include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
 #include "platform/fx/particle_system.h"
 #include "platform/graphics/camera.h"
-#include "platform/haptics/haptics.h"
-#include "platform/input/pointer.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -32,7 +15,6 @@
 #include "player/player_controller_helicopter.h"
 #include "player/player_controller_ufo.h"
 #include "player/player_movement.h"
-#include "player/rescue_steps.h"
 
 namespace sky {
 
@@ -83,21 +65,27 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
         return;
     }
     PlayerControllerDeclaration::Register(registry);
-    registry.Declare<PlayerMovement, Behaviour>("PlayerMovement")
-        .Field("graphics", &PlayerMovement::graphics);
-    registry.Declare<PlayerControllerUfo, PlayerController>("PlayerControllerUfo")
-        .Field("beam", &PlayerControllerUfo::beam);
-    registry.Declare<PlayerControllerHelicopter, PlayerController>("PlayerControllerHelicopter");
+
+    registry.Declare<FlightOnlyController, PlayerController>("FlightOnlyController");
+
+    registry.Declare<InputHandler, Behaviour>("InputHandler")
+        .Field("swerveThreshold", &InputHandler::swerveThreshold)
+        .Field("swipeThreshold", &InputHandler::swipeThreshold)
+        .Field("swipeTime", &InputHandler::swipeTime);
+
     registry.Declare<ObjectFollower, Behaviour>("ObjectFollower")
         .Field("target", &ObjectFollower::target)
         .Field("smoothTime", &ObjectFollower::smoothTime)
         .Field("followOnX", &ObjectFollower::followOnX)
         .Op("DisableFollow", &ObjectFollower::DisableFollow);
-    registry.Declare<InputHandler, Behaviour>("InputHandler")
-        .Field("swerveThreshold", &InputHandler::swerveThreshold)
-        .Field("swipeThreshold", &InputHandler::swipeThreshold)
-        .Field("swipeTime", &InputHandler::swipeTime);
-    registry.Declare<FlightOnlyController, PlayerController>("FlightOnlyController");
+
+    registry.Declare<PlayerControllerHelicopter, PlayerController>("PlayerControllerHelicopter");
+
+    registry.Declare<PlayerControllerUfo, PlayerController>("PlayerControllerUfo")
+        .Field("beam", &PlayerControllerUfo::beam);
+
+    registry.Declare<PlayerMovement, Behaviour>("PlayerMovement")
+        .Field("graphics", &PlayerMovement::graphics);
 }
 
 }  // namespace sky

@@ -1,16 +1,7 @@
 #include "services/register_types.h"
 
-#include "flow/level_loader.h"
-#include "platform/anim/animator.h"
-#include "platform/core/errors.h"
-#include "platform/core/random.h"
-#include "platform/core/time.h"
-#include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
-#include "platform/graphics/camera.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
 #include "services/camera_billboard.h"
 #include "services/event_trigger.h"
 #include "services/item_spawner_positioner.h"
@@ -39,9 +30,54 @@ void RegisterServicesTypes(TypeRegistry& registry) {
     if (!registry.BeginFolder("services")) {
         return;
     }
-    registry.Declare<SetCenterOfMass, Behaviour>("SetCenterOfMass")
-        .Field("rb", &SetCenterOfMass::rb)
-        .Field("newCenterOfMass", &SetCenterOfMass::newCenterOfMass);
+    registry.Declare<ObjectPoolItem>("ObjectPoolItem")
+        .Field("tag", &ObjectPoolItem::tag)
+        .Field("objectToPool", &ObjectPoolItem::objectToPool)
+        .Field("amountToPool", &ObjectPoolItem::amountToPool)
+        .Field("expandType", &ObjectPoolItem::expandType);
+
+    registry.Declare<CameraBillboard, Behaviour>("CameraBillboard")
+        .Field("mainCameraTransform", &CameraBillboard::mainCameraTransform);
+
+    registry.Declare<EventTrigger, Behaviour>("EventTrigger")
+        .Field("onTriggerEnter", &EventTrigger::onTriggerEnter)
+        .Field("onTriggerStay", &EventTrigger::onTriggerStay)
+        .Field("onTriggerExit", &EventTrigger::onTriggerExit)
+        .Field("onCollisionEnter", &EventTrigger::onCollisionEnter)
+        .Field("tagControl", &EventTrigger::tagControl)
+        .Field("tagList", &EventTrigger::tagList);
+
+    registry.Declare<ItemSpawnerPositioner, Behaviour>("ItemSpawnerPositioner")
+        .Field("nextItemTransform", &ItemSpawnerPositioner::nextItemTransform);
+
+    registry.Declare<MovingObjects, Behaviour>("MovingObjects")
+        .Field("point", &MovingObjects::point)
+        .Field("speed", &MovingObjects::speed)
+        .Field("X", &MovingObjects::X)
+        .Field("Y", &MovingObjects::Y)
+        .Field("Z", &MovingObjects::Z);
+
+    registry.Enum<ExpandType>("ExpandType", kExpandTypeNames);
+
+    registry.Declare<ObjectPooler, Behaviour>("ObjectPooler")
+        .Field("poolObjects", &ObjectPooler::poolObjects);
+
+    registry.Declare<RandomAnimation, Behaviour>("RandomAnimation")
+        .Field("animations", &RandomAnimation::animations)
+        .Field("randomSpeed", &RandomAnimation::randomSpeed);
+
+    registry.Declare<RandomAnimationIndex, Behaviour>("RandomAnimationIndex")
+        .Field("length", &RandomAnimationIndex::length)
+        .Field("keyName", &RandomAnimationIndex::keyName);
+
+    registry.Declare<RandomParticle>("RandomParticle")
+        .Field("particleKey", &RandomParticle::particleKey)
+        .Field("particleSystems", &RandomParticle::particleSystems);
+
+    registry.Declare<RandomParticlePlayer, Behaviour>("RandomParticlePlayer")
+        .Field("randomParticles", &RandomParticlePlayer::randomParticles)
+        .Op("PlayRandomWithIndex", &RandomParticlePlayer::PlayRandomWithIndex);
+
     registry.Declare<Rotator, Behaviour>("Rotator")
         .Field("speed", &Rotator::speed)
         .Field("ForwardX", &Rotator::ForwardX)
@@ -50,43 +86,10 @@ void RegisterServicesTypes(TypeRegistry& registry) {
         .Field("ReverseX", &Rotator::ReverseX)
         .Field("ReverseY", &Rotator::ReverseY)
         .Field("ReverseZ", &Rotator::ReverseZ);
-    registry.Declare<RandomParticlePlayer, Behaviour>("RandomParticlePlayer")
-        .Field("randomParticles", &RandomParticlePlayer::randomParticles)
-        .Op("PlayRandomWithIndex", &RandomParticlePlayer::PlayRandomWithIndex);
-    registry.Declare<RandomParticle>("RandomParticle")
-        .Field("particleKey", &RandomParticle::particleKey)
-        .Field("particleSystems", &RandomParticle::particleSystems);
-    registry.Declare<RandomAnimationIndex, Behaviour>("RandomAnimationIndex")
-        .Field("length", &RandomAnimationIndex::length)
-        .Field("keyName", &RandomAnimationIndex::keyName);
-    registry.Declare<RandomAnimation, Behaviour>("RandomAnimation")
-        .Field("animations", &RandomAnimation::animations)
-        .Field("randomSpeed", &RandomAnimation::randomSpeed);
-    registry.Declare<ObjectPooler, Behaviour>("ObjectPooler")
-        .Field("poolObjects", &ObjectPooler::poolObjects);
-    registry.Enum<ExpandType>("ExpandType", kExpandTypeNames);
-    registry.Declare<ObjectPoolItem>("ObjectPoolItem")
-        .Field("tag", &ObjectPoolItem::tag)
-        .Field("objectToPool", &ObjectPoolItem::objectToPool)
-        .Field("amountToPool", &ObjectPoolItem::amountToPool)
-        .Field("expandType", &ObjectPoolItem::expandType);
-    registry.Declare<MovingObjects, Behaviour>("MovingObjects")
-        .Field("point", &MovingObjects::point)
-        .Field("speed", &MovingObjects::speed)
-        .Field("X", &MovingObjects::X)
-        .Field("Y", &MovingObjects::Y)
-        .Field("Z", &MovingObjects::Z);
-    registry.Declare<ItemSpawnerPositioner, Behaviour>("ItemSpawnerPositioner")
-        .Field("nextItemTransform", &ItemSpawnerPositioner::nextItemTransform);
-    registry.Declare<EventTrigger, Behaviour>("EventTrigger")
-        .Field("onTriggerEnter", &EventTrigger::onTriggerEnter)
-        .Field("onTriggerStay", &EventTrigger::onTriggerStay)
-        .Field("onTriggerExit", &EventTrigger::onTriggerExit)
-        .Field("onCollisionEnter", &EventTrigger::onCollisionEnter)
-        .Field("tagControl", &EventTrigger::tagControl)
-        .Field("tagList", &EventTrigger::tagList);
-    registry.Declare<CameraBillboard, Behaviour>("CameraBillboard")
-        .Field("mainCameraTransform", &CameraBillboard::mainCameraTransform);
+
+    registry.Declare<SetCenterOfMass, Behaviour>("SetCenterOfMass")
+        .Field("rb", &SetCenterOfMass::rb)
+        .Field("newCenterOfMass", &SetCenterOfMass::newCenterOfMass);
 }
 
 }  // namespace sky

@@ -1,19 +1,6 @@
 #include "ui/register_types.h"
 
-#include "flow/game_manager.h"
-#include "flow/game_reference_holder.h"
-#include "flow/level_loader.h"
-#include "flow/player_stats.h"
-#include "flow/stored_progress.h"
-#include "platform/core/errors.h"
-#include "platform/core/random.h"
-#include "platform/core/trace.h"
 #include "platform/data/type_registry.h"
-#include "platform/graphics/camera.h"
-#include "platform/scene/world.h"
-#include "platform/store/settings_store.h"
-#include "platform/tween/tween.h"
-#include "player/player_controller.h"
 #include "ui/cutout_mask_ui.h"
 #include "ui/tutorial_controller.h"
 #include "ui/tutorial_info.h"
@@ -42,6 +29,38 @@ void RegisterUiTypes(TypeRegistry& registry) {
     if (!registry.BeginFolder("ui")) {
         return;
     }
+    registry.Declare<CutoutMaskUI, Image>("CutoutMaskUI");
+
+    registry.Declare<TutorialController, Behaviour>("TutorialController")
+        .Field("enemySightInfo", &TutorialController::enemySightInfo)
+        .Field("hostageSaveInfo", &TutorialController::hostageSaveInfo)
+        .Required()
+        .Field("hostageUIInfo", &TutorialController::hostageUIInfo);
+
+    registry.Enum<TutorialTextPosition>("TutorialTextPosition", kTutorialTextPositionNames);
+    registry.Declare<TutorialInfo>("TutorialInfo")
+        .Field("text", &TutorialInfo::text)
+        .Field("showMask", &TutorialInfo::showMask)
+        .Field("clickMaskToClose", &TutorialInfo::clickMaskToClose)
+        .Field("targetObject", &TutorialInfo::targetObject)
+        .Field("maskPosition", &TutorialInfo::maskPosition)
+        .Field("maskScale", &TutorialInfo::maskScale)
+        .Field("textPosition", &TutorialInfo::textPosition)
+        .Field("changeTextPadding", &TutorialInfo::changeTextPadding)
+        .Field("textPadding", &TutorialInfo::textPadding);
+
+    registry.Declare<TutorialManager, Behaviour>("TutorialManager")
+        .Field("tutorialPrefab", &TutorialManager::tutorialPrefab)
+        .Field("tutorialPanel", &TutorialManager::tutorialPanel)
+        .Field("tutorialText", &TutorialManager::tutorialText)
+        .Field("maskTransform", &TutorialManager::maskTransform)
+        .Field("fullscreenCloseTutorialPanel", &TutorialManager::fullscreenCloseTutorialPanel)
+        .Field("areaCloseTutorialPanel", &TutorialManager::areaCloseTutorialPanel)
+        .Op("CloseTutorialPage", &TutorialManager::CloseTutorialPage);
+
+    registry.Declare<TutorialTrigger, Behaviour>("TutorialTrigger")
+        .Field("tutorialInfo", &TutorialTrigger::tutorialInfo);
+
     // The haptic styles by name, for the level design's PlayHaptics bindings.
     registry.Enum<HapticStyle>("HapticStyle", kHapticStyleNames);
     registry.Declare<UIManager, Behaviour>("UIManager")
@@ -101,33 +120,6 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Op("CloseInfoPage", &UIManager::CloseInfoPage)
         .Op("PlayMainScreenWaveAnimations", &UIManager::PlayMainScreenWaveAnimations)
         .Op("ChangeHapticActivate", &UIManager::ChangeHapticActivate);
-    registry.Declare<TutorialTrigger, Behaviour>("TutorialTrigger")
-        .Field("tutorialInfo", &TutorialTrigger::tutorialInfo);
-    registry.Declare<TutorialManager, Behaviour>("TutorialManager")
-        .Field("tutorialPrefab", &TutorialManager::tutorialPrefab)
-        .Field("tutorialPanel", &TutorialManager::tutorialPanel)
-        .Field("tutorialText", &TutorialManager::tutorialText)
-        .Field("maskTransform", &TutorialManager::maskTransform)
-        .Field("fullscreenCloseTutorialPanel", &TutorialManager::fullscreenCloseTutorialPanel)
-        .Field("areaCloseTutorialPanel", &TutorialManager::areaCloseTutorialPanel)
-        .Op("CloseTutorialPage", &TutorialManager::CloseTutorialPage);
-    registry.Enum<TutorialTextPosition>("TutorialTextPosition", kTutorialTextPositionNames);
-    registry.Declare<TutorialInfo>("TutorialInfo")
-        .Field("text", &TutorialInfo::text)
-        .Field("showMask", &TutorialInfo::showMask)
-        .Field("clickMaskToClose", &TutorialInfo::clickMaskToClose)
-        .Field("targetObject", &TutorialInfo::targetObject)
-        .Field("maskPosition", &TutorialInfo::maskPosition)
-        .Field("maskScale", &TutorialInfo::maskScale)
-        .Field("textPosition", &TutorialInfo::textPosition)
-        .Field("changeTextPadding", &TutorialInfo::changeTextPadding)
-        .Field("textPadding", &TutorialInfo::textPadding);
-    registry.Declare<TutorialController, Behaviour>("TutorialController")
-        .Field("enemySightInfo", &TutorialController::enemySightInfo)
-        .Field("hostageSaveInfo", &TutorialController::hostageSaveInfo)
-        .Required()
-        .Field("hostageUIInfo", &TutorialController::hostageUIInfo);
-    registry.Declare<CutoutMaskUI, Image>("CutoutMaskUI");
 }
 
 }  // namespace sky

@@ -6,13 +6,9 @@
 #include "ai/tree/behavior_decorator_node.h"
 #include "ai/tree/behavior_node.h"
 #include "ai/tree/behavior_root_node.h"
-#include "ai/tree/clone_child.h"
 #include "ai/tree/node_kind.h"
 #include "ai/tree/run_behavior_tree.h"
-#include "platform/core/errors.h"
 #include "platform/data/type_registry.h"
-#include "platform/nav/nav_mesh_agent.h"
-#include "platform/scene/game_object.h"
 
 namespace sky {
 
@@ -20,15 +16,20 @@ void RegisterTreeTypes(TypeRegistry& registry) {
     if (!registry.BeginFolder("ai/tree")) {
         return;
     }
+    registry.Declare<BehaviorActionNode, BehaviorNode>("BehaviorActionNode").Abstract();
+
+    registry.Declare<BehaviorCompositeNode, BehaviorNode>("BehaviorCompositeNode").Abstract();
+
+    registry.Declare<BehaviorDecoratorNode, BehaviorNode>("BehaviorDecoratorNode").Abstract();
+
+    registry.Declare<BehaviorNode>("BehaviorNode").Abstract();
+
+    registry.Declare<BehaviorRootNode, BehaviorNode>("BehaviorRootNode");
+
     registry.Declare<RunBehaviorTree, Behaviour>("RunBehaviorTree")
         .Field("tree", &RunBehaviorTree::tree)
         .Op("StopTree", &RunBehaviorTree::StopTree)
         .Op("StartTree", &RunBehaviorTree::StartTree);
-    registry.Declare<BehaviorRootNode, BehaviorNode>("BehaviorRootNode");
-    registry.Declare<BehaviorNode>("BehaviorNode").Abstract();
-    registry.Declare<BehaviorDecoratorNode, BehaviorNode>("BehaviorDecoratorNode").Abstract();
-    registry.Declare<BehaviorCompositeNode, BehaviorNode>("BehaviorCompositeNode").Abstract();
-    registry.Declare<BehaviorActionNode, BehaviorNode>("BehaviorActionNode").Abstract();
 }
 
 }  // namespace sky

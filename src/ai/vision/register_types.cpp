@@ -1,11 +1,7 @@
 #include "ai/vision/register_types.h"
 
-#include "ai/blackboard/blackboard_kind.h"
-#include "ai/tree/node_kind.h"
 #include "ai/vision/field_of_view.h"
-#include "platform/core/errors.h"
 #include "platform/data/type_registry.h"
-#include "platform/physics/mesh_collider.h"
 
 namespace sky {
 

@@ -1,17 +1,8 @@
 #include "platform/anim/register_types.h"
 
 #include "platform/anim/animator.h"
-#include "platform/anim/animator_state_listener.h"
 #include "platform/anim/animator_system.h"
-#include "platform/anim/controller_loader.h"
-#include "platform/core/errors.h"
-#include "platform/core/log.h"
-#include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/guarded_call.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
 
 namespace sky {
 

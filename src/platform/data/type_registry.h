@@ -13,16 +13,27 @@
 //
 //   void RegisterFlowTypes(TypeRegistry& registry) {
 //       if (!registry.BeginFolder("flow")) {
-//           return;  // already registered
+//           return;  // registered already
 //       }
-//       registry.Enum<GameState>("GameState", kGameStateNames);
-//       registry.Declare<LevelLoader, Behaviour>("LevelLoader")
-//           .Field("levels", &LevelLoader::levels)
-//           .Field("player", &LevelLoader::player).NonNull()  // a level must set it
-//           .Field("OnLoaded", &LevelLoader::OnLoaded)         // an event
-//           .Op("NextLevel", &LevelLoader::NextLevel)
-//           .Op("SpawnMoney", &LevelLoader::SpawnMoney).ArgRange(1, 0, 1000);
+//       registry.Enum<GameState>("GameState", kGameStateNames);  // the table beside the enum
+//       registry.Declare<LevelProperties>("LevelProperties")     // a record
+//           .Field("level", &LevelProperties::level);
+//       registry.Declare<GameManager, Behaviour>("GameManager")
+//           .Field("player", &GameManager::player)
+//           .NonNull()  // the level check requires the vehicle here
+//           .Op("StartGame", &GameManager::StartGame)
+//           .StaticOp("EndGame", &GameManager::EndGame);
 //   }
+//
+// and, in the game's screens, an event and an operation whose second argument has a range:
+//
+//       registry.Declare<UIManager, Behaviour>("UIManager")
+//           .Field("OnLevelStarted", &UIManager::OnLevelStarted)  // an InspectorEvent field
+//           .Op("SpawnMoney", &UIManager::SpawnMoney)
+//           .ArgRange(1, 0, std::nullopt);  // no negative amount
+//
+// A field added to a component goes into its folder's register_types.cpp, in the chain of
+// its type: .Field("name", &Type::member) with the name data uses.
 //
 // The category follows from the C++ type: a Component is a component type, an enumeration an
 // enumeration (its names come from the one table next to it), a BehaviorNode a tree node kind
@@ -30,8 +41,10 @@
 // any other class is a record, a plain value struct stored in authored fields whose missing
 // fields keep the struct's defaults. Marks apply to the field or operation declared last:
 //   Required()          every owner written in data must give the field
-//   NonNull()           an authored reference that must not be null
-//   NotNegative()       data may not set the field below 0 (Min(m) for another bound)
+//   NonNull()           an authored reference that must not be null (recorded; loading does
+//                       not refuse a null one yet)
+//   NotNegative()       data may not set the field below 0 (Min(m) for another bound; tree
+//                       assets refuse a negative node parameter, other owners only record it)
 //   Selects(keyKind)    a node's key selector, reading keys of that BlackboardKeyKind
 //   ArgRange(i, lo, hi) the operation's argument i must lie within [lo, hi]
 //   Abstract()          a base that data cannot name (it has no behaviour of its own)

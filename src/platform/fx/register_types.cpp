@@ -1,13 +1,7 @@
 #include "platform/fx/register_types.h"
 
-#include "platform/core/random.h"
-#include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
-#include "platform/fx/particle_simulation.h"
 #include "platform/fx/particle_system.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
 
 namespace sky {
 namespace {

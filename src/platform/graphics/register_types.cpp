@@ -1,6 +1,5 @@
 #include "platform/graphics/register_types.h"
 
-#include "platform/core/mathf.h"
 #include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/light.h"
@@ -8,10 +7,6 @@
 #include "platform/graphics/primitive_mesh.h"
 #include "platform/graphics/render_lists.h"
 #include "platform/graphics/rope_renderer.h"
-#include "platform/input/pointer.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
 
 namespace sky {
 namespace {
@@ -48,12 +43,14 @@ void RegisterGraphicsTypes(TypeRegistry& registry) {
         return;
     }
     GraphicsFields::Register(registry);
+
+    registry.Enum<PrimitiveType>("PrimitiveType", kPrimitiveTypeNames);
+
     registry.Declare<RopeRenderer, Behaviour>("RopeRenderer")
         .Field("startPoint", &RopeRenderer::startPoint)
         .Field("endPoint", &RopeRenderer::endPoint)
         .Field("width", &RopeRenderer::width)
         .Field("color", &RopeRenderer::color);
-    registry.Enum<PrimitiveType>("PrimitiveType", kPrimitiveTypeNames);
 }
 
 }  // namespace sky

@@ -1,12 +1,8 @@
 #include "platform/nav/register_types.h"
 
-#include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_surface.h"
-#include "platform/nav/nav_mesh_world.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
 
 namespace sky {
 
@@ -14,6 +10,15 @@ void RegisterNavTypes(TypeRegistry& registry) {
     if (!registry.BeginFolder("platform/nav")) {
         return;
     }
+    registry.Declare<NavMeshAgent, Behaviour>("NavMeshAgent")
+        .Field("speed", &NavMeshAgent::speed)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("areaMask", &NavMeshAgent::areaMask);
+
     registry.Declare<NavMeshSurface>("NavMeshSurface")
         .Field("walkableLayers", &NavMeshSurface::walkableLayers)
         .Field("obstacleLayers", &NavMeshSurface::obstacleLayers)
@@ -23,14 +28,6 @@ void RegisterNavTypes(TypeRegistry& registry) {
         .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
         .Field("cellSize", &NavMeshSurface::cellSize)
         .Field("cellHeight", &NavMeshSurface::cellHeight);
-    registry.Declare<NavMeshAgent, Behaviour>("NavMeshAgent")
-        .Field("speed", &NavMeshAgent::speed)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
-        .Field("areaMask", &NavMeshAgent::areaMask);
 }
 
 }  // namespace sky

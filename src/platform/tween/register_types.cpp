@@ -1,16 +1,7 @@
 #include "platform/tween/register_types.h"
 
-#include "platform/core/errors.h"
-#include "platform/core/vector_math.h"
-#include "platform/data/inspector_event.h"
 #include "platform/data/type_registry.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
-#include "platform/tween/tween.h"
 #include "platform/tween/tween_animation.h"
-#include "platform/tween/tween_shortcuts.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/rect_transform.h"
 
 namespace sky {
 namespace {

@@ -1,10 +1,6 @@
 #include "platform/ui/register_types.h"
 
 #include "platform/data/type_registry.h"
-#include "platform/graphics/camera.h"
-#include "platform/input/pointer.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -12,7 +8,6 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_system.h"
 
 namespace sky {
 namespace {
@@ -79,6 +74,27 @@ void RegisterPlatformUiTypes(TypeRegistry& registry) {
     }
     GraphicFields::Register(registry);
     ImageFields::Register(registry);
+
+    registry.Declare<Button, Behaviour>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick);
+
+    registry.Enum<RenderMode>("RenderMode", kRenderModeNames);
+    registry.Declare<Canvas, Behaviour>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+
+    registry.Declare<Mask, Behaviour>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
+
+    registry.Declare<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+
     registry.Enum<TextAnchor>("TextAnchor", kTextAnchorNames);
     registry.Enum<FontStyle>("FontStyle", kFontStyleNames);
     registry.Declare<Text, Graphic>("Text")
@@ -87,22 +103,6 @@ void RegisterPlatformUiTypes(TypeRegistry& registry) {
         .Field("fontStyle", &Text::fontStyle)
         .Field("alignment", &Text::alignment)
         .Field("lineSpacing", &Text::lineSpacing);
-    registry.Declare<RectTransform>("RectTransform")
-        .Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
-    registry.Declare<Mask, Behaviour>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
-    registry.Enum<RenderMode>("RenderMode", kRenderModeNames);
-    registry.Declare<Canvas, Behaviour>("Canvas")
-        .Field("renderMode", &Canvas::renderMode)
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-    registry.Declare<Button, Behaviour>("Button")
-        .Field("interactable", &Button::interactable)
-        .Field("onClick", &Button::onClick);
 }
 
 }  // namespace sky
