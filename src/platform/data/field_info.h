@@ -38,6 +38,8 @@ public:
     // component a reference points at, or the element type of a list of those), else null.
     virtual const std::type_info& valueType() const = 0;
     virtual const TypeInfo* valueInfo() const = 0;
+    // The kind of each element of a list field; the field's own kind for every other field.
+    virtual FieldKind elementKind() const = 0;
 
     // owner points at the declaring type (the registry casts for the caller).
     virtual void* Address(void* owner) const = 0;
@@ -78,6 +80,15 @@ struct RegisteredValue<std::vector<T>> {
     static const TypeInfo* Get() { return RegisteredValue<T>::Get(); }
 };
 
+template <class T>
+struct ElementKind {
+    static constexpr FieldKind kKind = FieldTraits<T>::kKind;
+};
+template <class T>
+struct ElementKind<std::vector<T>> {
+    static constexpr FieldKind kKind = FieldTraits<T>::kKind;
+};
+
 }  // namespace detail
 
 template <class Owner, class T>
@@ -87,6 +98,7 @@ public:
         : FieldInfo(std::move(name), FieldTraits<T>::kKind), member_(member) {}
     const std::type_info& valueType() const override { return typeid(T); }
     const TypeInfo* valueInfo() const override { return detail::RegisteredValue<T>::Get(); }
+    FieldKind elementKind() const override { return detail::ElementKind<T>::kKind; }
     void* Address(void* owner) const override { return &(static_cast<Owner*>(owner)->*member_); }
     void Copy(const void* source, void* destination) const override {
         CopyFieldValue(static_cast<const Owner*>(source)->*member_,

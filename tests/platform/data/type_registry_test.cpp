@@ -120,6 +120,16 @@ TEST(TypeRegistry, DeclarationsRecordWhatASchemaNeeds) {
     EXPECT_EQ(stop->Defaults(), (nlohmann::json{{"label", "stop"}, {"wait", 3}}));
     EXPECT_EQ(stop->FindField("wait")->min(), 1.0);
 
+    // A list tells the kind of its elements, and an enumeration's list its enumeration.
+    const TypeInfo* zoo = TypeOf<FieldZoo>();
+    EXPECT_EQ(zoo->FindField("moods")->kind(), FieldKind::List);
+    EXPECT_EQ(zoo->FindField("moods")->elementKind(), FieldKind::Enum);
+    EXPECT_EQ(zoo->FindField("moods")->valueInfo(), zoo->FindField("mood")->valueInfo());
+    EXPECT_EQ(zoo->FindField("mood")->valueInfo()->name, "Mood");
+    EXPECT_EQ(zoo->FindField("pages")->elementKind(), FieldKind::Record);
+    EXPECT_EQ(zoo->FindField("probe")->valueInfo(), TypeOf<Probe>());
+    EXPECT_EQ(zoo->FindField("count")->elementKind(), FieldKind::Int);
+
     const TypeInfo* lane = registry.Find("Lane", TypeCategory::Enum);
     ASSERT_NE(lane, nullptr);
     EXPECT_EQ(lane->enumValues,
