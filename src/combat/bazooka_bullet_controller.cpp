@@ -3,7 +3,6 @@
 #include "flow/game_reference_holder.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 #include "player/player_controller.h"
 

@@ -1,7 +1,6 @@
 #include "combat/body_part_controller.h"
 
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 
 namespace sky {

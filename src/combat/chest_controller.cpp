@@ -6,7 +6,6 @@
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"

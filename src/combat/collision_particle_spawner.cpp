@@ -1,6 +1,5 @@
 #include "combat/collision_particle_spawner.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/collision.h"
 #include "platform/scene/game_object.h"
 #include "services/object_pooler.h"

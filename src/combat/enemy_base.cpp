@@ -11,7 +11,6 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/capsule_collider.h"

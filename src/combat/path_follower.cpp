@@ -6,7 +6,6 @@
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tween.h"

@@ -1,7 +1,6 @@
 #include "combat/ragdoll_controller.h"
 
 #include "platform/anim/animator.h"
-#include "platform/data/type_registry.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
 

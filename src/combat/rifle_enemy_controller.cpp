@@ -3,7 +3,6 @@
 #include "combat/path_follower.h"
 #include "flow/game_manager.h"
 #include "platform/anim/animator.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 
 namespace sky {

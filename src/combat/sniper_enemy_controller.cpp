@@ -1,7 +1,6 @@
 #include "combat/sniper_enemy_controller.h"
 
 #include "flow/game_manager.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
 void SniperEnemyController::Update() {

@@ -1,7 +1,6 @@
 #include "flow/final_scene_controller.h"
 
 #include "flow/game_manager.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
 void FinalSceneController::StartFinalScene() {

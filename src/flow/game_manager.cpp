@@ -8,7 +8,6 @@
 #include "platform/core/project_settings.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "player/player_controller.h"

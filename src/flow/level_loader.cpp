@@ -10,7 +10,6 @@
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/data/assets.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 

@@ -1,7 +1,6 @@
 #include "flow/logo_scene_controller.h"
 
 #include "platform/core/time.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_shortcuts.h"

@@ -9,7 +9,6 @@
 #include "flow/player_stats.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/fx/particle_system.h"
 #include "platform/graphics/camera.h"
 #include "platform/haptics/haptics.h"

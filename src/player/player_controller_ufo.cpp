@@ -3,7 +3,6 @@
 #include "combat/chest_controller.h"
 #include "flow/hostages_manager.h"
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/haptics/haptics.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tween.h"

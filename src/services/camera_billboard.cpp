@@ -1,7 +1,6 @@
 #include "services/camera_billboard.h"
 
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/transform.h"
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 bool EventTrigger::Accepts(const Collider& other) const {
     if (!tagControl) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/time.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 
 namespace sky {

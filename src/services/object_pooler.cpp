@@ -4,7 +4,6 @@
 
 #include "flow/level_loader.h"
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/world.h"
 
 namespace sky {

@@ -3,7 +3,6 @@
 #include "platform/anim/animator.h"
 #include "platform/core/errors.h"
 #include "platform/core/random.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
 void RandomAnimation::OnAnimatorStateEnter(Animator& animator, const AnimatorState& state) {

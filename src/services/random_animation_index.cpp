@@ -2,7 +2,6 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/random.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
 void RandomAnimationIndex::OnAnimatorStateEnter(Animator& animator, const AnimatorState&) {

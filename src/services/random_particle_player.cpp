@@ -1,7 +1,6 @@
 #include "services/random_particle_player.h"
 
 #include "platform/core/random.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
 void RandomParticlePlayer::PlayRandomWithIndex(std::string key) {

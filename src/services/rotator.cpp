@@ -2,7 +2,6 @@
 
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 
 namespace sky {

@@ -1,6 +1,5 @@
 #include "services/set_center_of_mass.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/rigidbody.h"
 
 namespace sky {

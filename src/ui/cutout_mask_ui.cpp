@@ -1,7 +1,5 @@
 #include "ui/cutout_mask_ui.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 UiStencil CutoutMaskUI::StencilMode(UiStencil placed) const {
     // The plain image's stencil use with its comparison turned round: under a mask, "not

@@ -3,7 +3,6 @@
 #include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "player/player_controller.h"
 #include "ui/tutorial_manager.h"
 

@@ -5,7 +5,6 @@
 #include "flow/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"

@@ -1,7 +1,6 @@
 #include "ui/tutorial_trigger.h"
 
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "ui/tutorial_manager.h"
 
 namespace sky {

@@ -7,7 +7,6 @@
 #include "flow/player_stats.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/tween/tween.h"
 
 namespace sky {

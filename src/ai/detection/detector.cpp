@@ -5,7 +5,6 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/random.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 
 namespace sky {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/transform.h"

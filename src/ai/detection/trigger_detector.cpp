@@ -1,6 +1,5 @@
 #include "ai/detection/trigger_detector.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/collider.h"
 
 namespace sky {

@@ -1,7 +1,6 @@
 #include "ai/detection/update_detector.h"
 
 #include "platform/core/time.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
 void UpdateDetector::Update() {

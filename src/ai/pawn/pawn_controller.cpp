@@ -2,7 +2,6 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 

@@ -2,7 +2,6 @@
 
 #include "ai/blackboard/blackboard_kind.h"
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/scene/game_object.h"
 

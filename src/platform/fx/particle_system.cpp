@@ -5,7 +5,6 @@
 
 #include "platform/core/random.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/fx/particle_simulation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"

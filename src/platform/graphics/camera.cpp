@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/mathf.h"
-#include "platform/data/type_registry.h"
 #include "platform/graphics/render_lists.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"

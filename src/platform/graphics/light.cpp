@@ -1,6 +1,5 @@
 #include "platform/graphics/light.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/graphics/render_lists.h"
 #include "platform/scene/transform.h"
 

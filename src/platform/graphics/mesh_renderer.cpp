@@ -1,6 +1,5 @@
 #include "platform/graphics/mesh_renderer.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/graphics/render_lists.h"
 
 namespace sky {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/data/type_registry.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"

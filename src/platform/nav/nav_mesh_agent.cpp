@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/nav/nav_mesh_world.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"

@@ -1,6 +1,5 @@
 #include "platform/nav/nav_mesh_surface.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/nav/nav_mesh_world.h"
 #include "platform/scene/world.h"
 

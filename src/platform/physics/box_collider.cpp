@@ -1,7 +1,5 @@
 #include "platform/physics/box_collider.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 void BoxCollider::SetSize(const Vector3& value) {
     size = value;

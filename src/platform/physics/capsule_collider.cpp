@@ -1,7 +1,6 @@
 #include "platform/physics/capsule_collider.h"
 
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
 void CapsuleCollider::SetRadius(float value) {

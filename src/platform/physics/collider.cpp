@@ -1,6 +1,5 @@
 #include "platform/physics/collider.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/simulation.h"

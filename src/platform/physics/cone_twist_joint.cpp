@@ -1,7 +1,5 @@
 #include "platform/physics/cone_twist_joint.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 JointDesc ConeTwistJoint::Describe() const {
     JointDesc desc = DescribeBase(JointKind::ConeTwist);

@@ -1,7 +1,6 @@
 #include "platform/physics/hinge_joint.h"
 
 #include "platform/core/mathf.h"
-#include "platform/data/type_registry.h"
 #include "platform/physics/joint_set.h"
 
 namespace sky {

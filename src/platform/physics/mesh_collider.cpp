@@ -1,7 +1,5 @@
 #include "platform/physics/mesh_collider.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     sharedMesh = std::move(mesh);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/simulation.h"
 #include "platform/scene/transform.h"

@@ -1,7 +1,5 @@
 #include "platform/physics/sphere_collider.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 void SphereCollider::SetRadius(float value) {
     radius = value;

@@ -1,7 +1,5 @@
 #include "platform/ui/button.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 void Button::Click() {
     if (IsInteractable()) {

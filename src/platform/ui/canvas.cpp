@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"

@@ -1,7 +1,5 @@
 #include "platform/ui/graphic.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 
 UiQuad Graphic::BaseQuad(const UiFrame& frame, const UiScreenMap& map, UiStencil stencil) const {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 
 void Image::SetFillAmount(float amount) {

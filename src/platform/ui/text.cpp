@@ -1,7 +1,5 @@
 #include "platform/ui/text.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 namespace {
 

@@ -1,5 +1,0 @@
-#include "player/flight_only_controller.h"
-
-#include "platform/data/type_registry.h"
-
-namespace sky {}  // namespace sky
