@@ -40,22 +40,28 @@ public:
     InspectorEvent<> onClick;
 };
 
-const bool kDeclared = [] {
-    DeclareType<BenchMover, Behaviour>("BenchMover")
+}  // namespace
+
+void RegisterDataBenchTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("bench/data_bench")) {
+        return;
+    }
+    registry.Declare<BenchMover, Behaviour>("BenchMover")
         .Field("speed", &BenchMover::speed)
         .Field("axis", &BenchMover::axis)
         .Field("target", &BenchMover::target);
-    DeclareType<BenchGun, Behaviour>("BenchGun")
+    registry.Declare<BenchGun, Behaviour>("BenchGun")
         .Field("fireDelay", &BenchGun::fireDelay)
         .Field("ammo", &BenchGun::ammo)
         .Field("bullet", &BenchGun::bullet)
         .Field("points", &BenchGun::points);
-    DeclareType<BenchButton, Behaviour>("BenchButton")
+    registry.Declare<BenchButton, Behaviour>("BenchButton")
         .Field("label", &BenchButton::label)
         .Field("onClick", &BenchButton::onClick)
         .Op("Press", &BenchButton::Press);
-    return true;
-}();
+}
+
+namespace {
 
 std::string Components(const std::string& path, int index) {
     const std::string ref = "{\"ref\": \"" + path + "\"}";

@@ -18,7 +18,16 @@ public:
     void Update() override { angle += 1.0f; }
     float angle = 0.0f;
 };
-const auto kSpinner = sky::DeclareType<Spinner, sky::Behaviour>("BenchSpinner");
+}  // namespace
+
+void RegisterFrameBenchTypes(sky::TypeRegistry& registry) {
+    if (!registry.BeginFolder("bench/frame_bench")) {
+        return;
+    }
+    registry.Declare<Spinner, sky::Behaviour>("BenchSpinner");
+}
+
+namespace {
 
 void BM_FrameDispatch(benchmark::State& state) {
     sky::World world;

@@ -318,8 +318,17 @@ public:
     void OnAimStayTrigger(Collider& other) { seen += other.isTrigger ? 2 : 1; }
     long seen = 0;
 };
-const auto kStayReceiver = DeclareType<StayReceiver, Behaviour>("BenchStayReceiver")
-                               .Op("OnAimStayTrigger", &StayReceiver::OnAimStayTrigger);
+}  // namespace
+
+void RegisterPhysicsBenchTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("bench/physics_bench")) {
+        return;
+    }
+    registry.Declare<StayReceiver, Behaviour>("BenchStayReceiver")
+        .Op("OnAimStayTrigger", &StayReceiver::OnAimStayTrigger);
+}
+
+namespace {
 
 void BM_PhysicsStayBindings(benchmark::State& state) {
     World world;

@@ -1,19 +1,10 @@
-# The libraries glob their folders, so adding a source file needs no edit here.
-# Component types register themselves from static initialisers, so the libraries are linked
-# whole into every executable (skyhook_link_whole) or the linker would drop those objects.
+# The libraries glob their folders, so adding a source file needs no edit here. Reflected
+# types are registered by explicit calls (each folder's register_types.cpp), not by static
+# initialisers, so the libraries link as plain static archives.
 set(SKYHOOK_SRC ${PROJECT_SOURCE_DIR}/src)
 
-function(skyhook_link_whole target)
-  foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-  endforeach()
-endfunction()
-
-# Our libraries depend on each other the same way, so each one appears with one link feature.
 function(skyhook_depends target)
-  foreach(lib ${ARGN})
-    target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-  endforeach()
+  target_link_libraries(${target} PUBLIC ${ARGN})
 endfunction()
 
 file(GLOB SKYHOOK_PLATFORM_SOURCES CONFIGURE_DEPENDS ${SKYHOOK_SRC}/platform/*/*.cpp)
@@ -75,8 +66,8 @@ if(SKYHOOK_APP_SOURCES)
 endif()
 
 add_executable(skyhook ${SKYHOOK_SRC}/app/main.cpp)
-skyhook_link_whole(skyhook ${SKYHOOK_LIBS})
+target_link_libraries(skyhook PRIVATE ${SKYHOOK_LIBS})
 
 # The soak driver (scripts/soak builds it): the command line with a trace sink that measures.
 add_executable(skyhook_soak EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tools/soak_main.cpp)
-skyhook_link_whole(skyhook_soak ${SKYHOOK_LIBS})
+target_link_libraries(skyhook_soak PRIVATE ${SKYHOOK_LIBS})

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "app/input_script.h"
+#include "app/register_all_types.h"
 #include "flow/game_manager.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/data/type_registry.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
 
@@ -50,6 +52,12 @@ void ApplyToEmptyWorld(app::InputScript& script) {
 
 }  // namespace
 }  // namespace sky::fuzz
+
+// Every type a script may name, registered once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sky::app::RegisterAllTypes(sky::TypeRegistry::Get());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {

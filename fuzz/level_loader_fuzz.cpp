@@ -6,11 +6,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/anim/register_types.h"
 #include "platform/data/assets.h"
 #include "platform/data/json_file.h"
 #include "platform/data/project_loader.h"
+#include "platform/data/register_types.h"
 #include "platform/data/template_copy.h"
 #include "platform/data/type_registry.h"
+#include "platform/fx/register_types.h"
+#include "platform/graphics/register_types.h"
+#include "platform/nav/register_types.h"
+#include "platform/physics/register_types.h"
+#include "platform/tween/register_types.h"
+#include "platform/ui/register_types.h"
 
 #ifndef SKYHOOK_FUZZ_ASSETS
 #define SKYHOOK_FUZZ_ASSETS SKYHOOK_TEST_DATA "/assets"
@@ -36,6 +44,25 @@ void WriteTree(const GameObject& object) {
 
 }  // namespace
 }  // namespace sky::fuzz
+
+namespace sky::test {
+void RegisterDataTestTypes(TypeRegistry& registry);
+}
+
+// The engine layer's types and the data tests' own, registered once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sky::TypeRegistry& registry = sky::TypeRegistry::Get();
+    sky::RegisterDataTypes(registry);
+    sky::RegisterPhysicsTypes(registry);
+    sky::RegisterGraphicsTypes(registry);
+    sky::RegisterAnimTypes(registry);
+    sky::RegisterFxTypes(registry);
+    sky::RegisterNavTypes(registry);
+    sky::RegisterTweenTypes(registry);
+    sky::RegisterPlatformUiTypes(registry);
+    sky::test::RegisterDataTestTypes(registry);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Kept to the end of the process, like the game's own database (see Assets::Get).

@@ -6,10 +6,25 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "ai/blackboard/register_types.h"
+#include "ai/nodes/register_types.h"
+#include "ai/pawn/register_types.h"
 #include "ai/tree/node_kind.h"
+#include "ai/tree/register_types.h"
 #include "ai/tree/tree_assets.h"
 #include "platform/core/errors.h"
 #include "platform/data/json_file.h"
+#include "platform/data/type_registry.h"
+
+// The node and blackboard kinds that tree assets name, registered once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sky::TypeRegistry& registry = sky::TypeRegistry::Get();
+    sky::RegisterBlackboardTypes(registry);
+    sky::RegisterTreeTypes(registry);
+    sky::RegisterNodesTypes(registry);
+    sky::RegisterPawnTypes(registry);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -5,6 +5,7 @@
 
 #include "app/fixed_run.h"
 #include "app/options.h"
+#include "app/register_all_types.h"
 #include "app/trace_file.h"
 #include "app/window_run.h"
 #include "game/stored_progress.h"
@@ -14,6 +15,7 @@
 #include "platform/core/utf8.h"
 #include "platform/data/asset_path.h"
 #include "platform/data/assets.h"
+#include "platform/data/type_registry.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer.h"
 #include "platform/render/render_error.h"
@@ -74,6 +76,7 @@ int Run(const std::vector<std::string>& arguments) {
         std::printf("skyhook %s\n", SKYHOOK_VERSION);
         return kExitDone;
     }
+    RegisterAllTypes(TypeRegistry::Get());
 
     // A missing or misnamed assets folder is a broken set-up, not bad data: it is said plainly.
     const AssetRoot assets = FindAssetRoot(ThisProcessAssetSearch());

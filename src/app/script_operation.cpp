@@ -78,7 +78,7 @@ ScriptOperation CheckScriptOperation(const std::string& qualifiedName,
                 context.Fail("takes an object; an input script can pass only null");
             }
         } else {
-            param.check(arguments[i], context);
+            CheckArgument(param, arguments[i], context);
         }
     }
     return found;

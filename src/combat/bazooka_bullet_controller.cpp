@@ -3,7 +3,6 @@
 #include "flow/game_reference_holder.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 #include "player/player_controller.h"
 
@@ -11,9 +10,6 @@ namespace sky {
 namespace {
 
 constexpr float kMinDirectionLength = 0.00001f;
-
-const auto kDeclared =
-    DeclareType<BazookaBulletController, BulletController>("BazookaBulletController");
 
 Transform* VehicleBody() {
     GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();

@@ -1,19 +1,9 @@
 #include "combat/body_part_controller.h"
 
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareType<BodyPartController, Behaviour>("BodyPartController")
-        .Field("multiply", &BodyPartController::multiply)
-        .Field("baseDamageableObject", &BodyPartController::baseDamageableObject);
-
-}  // namespace
-
 void BodyPartController::Start() {
     GameObject* base = baseDamageableObject.Get();
     IDamageable* receiver = base != nullptr ? base->GetComponent<IDamageable>() : nullptr;

@@ -6,7 +6,6 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/fx/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
@@ -18,12 +17,6 @@ namespace sky {
 namespace {
 
 constexpr float kMinDirectionLength = 0.00001f;
-
-const auto kDeclared = DeclareType<BulletController, Behaviour>("BulletController")
-                           .Field("speed", &BulletController::speed)
-                           .Field("hitParticlePoolKey", &BulletController::hitParticlePoolKey)
-                           .Field("destroyWhenSpent", &BulletController::destroyWhenSpent)
-                           .Field("tracer", &BulletController::tracer);
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -19,20 +18,6 @@ namespace {
 constexpr float kRiseHeight = 2.0f;
 constexpr float kRiseSeconds = 1.0f;
 constexpr float kFlightSeconds = 0.5f;
-
-const auto kDeclared = DeclareType<ChestController, Behaviour>("ChestController")
-                           .Field("rewardType", &ChestController::rewardType)
-                           .Field("shieldModel", &ChestController::shieldModel)
-                           .Field("healthModel", &ChestController::healthModel)
-                           .Field("gunModel", &ChestController::gunModel)
-                           .Field("bombModel", &ChestController::bombModel)
-                           .Field("itemModelsRoot", &ChestController::itemModelsRoot)
-                           .Field("animator", &ChestController::animator)
-                           .Field("shieldGlowParticle", &ChestController::shieldGlowParticle)
-                           .Field("healthGlowParticle", &ChestController::healthGlowParticle)
-                           .Field("gunGlowParticle", &ChestController::gunGlowParticle)
-                           .Field("chestGlow", &ChestController::chestGlow)
-                           .Op("Collect", &ChestController::Collect);
 
 PlayerController& Player() {
     GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();

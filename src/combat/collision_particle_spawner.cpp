@@ -1,19 +1,10 @@
 #include "combat/collision_particle_spawner.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/collision.h"
 #include "platform/scene/game_object.h"
 #include "services/object_pooler.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<CollisionParticleSpawner, Behaviour>("CollisionParticleSpawner")
-                           .Field("acceptedTag", &CollisionParticleSpawner::acceptedTag)
-                           .Field("particlePoolKey", &CollisionParticleSpawner::particlePoolKey);
-
-}  // namespace
-
 void CollisionParticleSpawner::OnCollisionEnter(Collision& collision) {
     if (collision.gameObject == nullptr || collision.gameObject->tag() != acceptedTag ||
         collision.contactCount() == 0) {

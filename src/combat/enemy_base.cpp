@@ -13,7 +13,6 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/capsule_collider.h"
@@ -37,27 +36,6 @@ constexpr Vector3 kLightUpHint{0.0f, 0.0f, -1.0f};
 const Vector3 kColliderOutOfReach{0.0f, -100.0f, 0.0f};
 constexpr float kMinHeadingLength = 0.00001f;
 const Color kKilledBanner{1.0f, 0.0f, 0.0f, 1.0f};
-
-const auto kDeclared = DeclareType<EnemyBase, Behaviour>("EnemyBase")
-                           .Field("seeDetector", &EnemyBase::seeDetector)
-                           .Field("firePoint", &EnemyBase::firePoint)
-                           .Field("animator", &EnemyBase::animator)
-                           .Field("seeLight", &EnemyBase::seeLight)
-                           .Field("seeLightRenderer", &EnemyBase::seeLightRenderer)
-                           .Field("fireDelay", &EnemyBase::fireDelay)
-                           .Field("damage", &EnemyBase::damage)
-                           .Field("health", &EnemyBase::health)
-                           .Field("bulletPoolKey", &EnemyBase::bulletPoolKey)
-                           .Field("radarFillImage", &EnemyBase::radarFillImage)
-                           .Field("radarImageBg", &EnemyBase::radarImageBg)
-                           .Field("radarFillMultiply", &EnemyBase::radarFillMultiply)
-                           .Field("killMoney", &EnemyBase::killMoney)
-                           .Field("OnEnemyDetected", &EnemyBase::OnEnemyDetected)
-                           .Field("OnRadarFilled", &EnemyBase::OnRadarFilled)
-                           .Field("OnEnemyLost", &EnemyBase::OnEnemyLost)
-                           .Op("ApplyDamage", &EnemyBase::ApplyDamage)
-                           .Op("OnSeeTarget", &EnemyBase::OnSeeTarget)
-                           .Op("OnLostTarget", &EnemyBase::OnLostTarget);
 
 void TraceEnemy(const char* event, const GameObject& enemy) {
     if (Trace::On()) {

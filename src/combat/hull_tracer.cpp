@@ -5,7 +5,6 @@
 
 #include "combat/bullet_controller.h"
 #include "flow/game_reference_holder.h"
-#include "platform/data/type_registry.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/game_object.h"
@@ -16,9 +15,6 @@ namespace sky {
 namespace {
 
 constexpr float kMinApproach = 0.001f;
-
-const auto kDeclared =
-    DeclareType<HullTracer, Behaviour>("HullTracer").Field("bullet", &HullTracer::bullet);
 
 float HorizontalDistance(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);

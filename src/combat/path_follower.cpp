@@ -7,7 +7,6 @@
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tween.h"
@@ -16,13 +15,6 @@ namespace sky {
 namespace {
 
 constexpr float kMinDirectionLength = 0.00001f;
-
-const auto kDeclared = DeclareType<PathFollower, Behaviour>("PathFollower")
-                           .Field("currentPath", &PathFollower::currentPath)
-                           .Field("moveSpeed", &PathFollower::moveSpeed)
-                           .Field("waitTime", &PathFollower::waitTime)
-                           .Field("yValueCheck", &PathFollower::yValueCheck)
-                           .Field("pathIndex", &PathFollower::pathIndex);
 
 }  // namespace
 

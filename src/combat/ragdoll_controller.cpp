@@ -1,22 +1,10 @@
 #include "combat/ragdoll_controller.h"
 
 #include "platform/anim/animator.h"
-#include "platform/data/type_registry.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RagdollController, Behaviour>("RagdollController")
-                           .Field("animator", &RagdollController::animator)
-                           .Field("isRagdoll", &RagdollController::isRagdoll)
-                           .Op("EnableRagdoll", &RagdollController::EnableRagdoll)
-                           .Op("DisableRagdoll", &RagdollController::DisableRagdoll)
-                           .Op("SetRagdollState", &RagdollController::SetRagdollState);
-
-}  // namespace
-
 void RagdollController::Awake() {
     std::vector<Rigidbody*> bodies;
     gameObject().GetComponentsInChildren(bodies);

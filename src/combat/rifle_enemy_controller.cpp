@@ -3,17 +3,9 @@
 #include "combat/path_follower.h"
 #include "flow/game_manager.h"
 #include "platform/anim/animator.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RifleEnemyController, EnemyBase>("RifleEnemyController")
-                           .Op("RotateToTarget", &RifleEnemyController::RotateToTarget);
-
-}  // namespace
-
 void RifleEnemyController::Start() {
     pathFollower = GetComponent<PathFollower>();
 }

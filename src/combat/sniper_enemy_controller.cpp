@@ -1,16 +1,8 @@
 #include "combat/sniper_enemy_controller.h"
 
 #include "flow/game_manager.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<SniperEnemyController, EnemyBase>("SniperEnemyController")
-                           .Op("RotateToTarget", &SniperEnemyController::RotateToTarget);
-
-}  // namespace
-
 void SniperEnemyController::Update() {
     if (isDeath || GameManager::gameState != GameState::InGame) {
         return;

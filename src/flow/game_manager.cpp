@@ -8,7 +8,6 @@
 #include "platform/core/project_settings.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "player/player_controller.h"
@@ -20,18 +19,6 @@ namespace {
 constexpr float kSlowMotionFieldOfView = 120.0f;
 constexpr float kFieldOfViewSeconds = 0.3f;
 constexpr float kSlowMotionStepSeconds = 1.0f;
-
-const auto kDeclared = DeclareType<GameManager, Behaviour>("GameManager")
-                           .Field("player", &GameManager::player)
-                           .Field("winMoney", &GameManager::winMoney)
-                           .Field("OnMoneyEarned", &GameManager::OnMoneyEarned)
-                           .Field("OnLevelEarnings", &GameManager::OnLevelEarnings)
-                           .Op("StartGame", &GameManager::StartGame)
-                           .Op("ContinueGame", &GameManager::ContinueGame)
-                           .StaticOp("EndGame", &GameManager::EndGame)
-                           .StaticOp("EarnMoney", &GameManager::EarnMoney)
-                           .StaticOp("GamePauseState", &GameManager::GamePauseState)
-                           .StaticOp("MakeSlowMotion", &GameManager::MakeSlowMotion);
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 #include "player/player_controller.h"
@@ -21,10 +20,6 @@ namespace {
 // The next sad effect comes a whole 2 or 3 s later.
 constexpr int kMinSadSeconds = 2;
 constexpr int kMaxSadSecondsExclusive = 4;
-
-const auto kDeclared = DeclareType<HostagesManager, Behaviour>("HostagesManager")
-                           .Field("hostageMoney", &HostagesManager::hostageMoney)
-                           .StaticOp("CollectHostage", &HostagesManager::CollectHostage);
 
 // Where a taken hostage's coins fly from: the vehicle it boards (the origin, which the coins
 // read as no position, when the level names none).

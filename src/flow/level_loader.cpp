@@ -10,7 +10,6 @@
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/data/assets.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 
@@ -18,15 +17,6 @@ namespace sky {
 namespace {
 
 constexpr float kReplaceWaitSeconds = 0.1f;
-
-const auto kDeclared =
-    DeclareType<LevelLoader, Behaviour>("LevelLoader")
-        .Field("levels", &LevelLoader::levels)
-        .Field("randomLevelsAfterMaxLevel", &LevelLoader::randomLevelsAfterMaxLevel)
-        .Field("levelProperties", &LevelLoader::levelProperties)
-        .Op("NextLevel", &LevelLoader::NextLevel)
-        .Op("RestartLevel", &LevelLoader::RestartLevel)
-        .Op("LoadLevel", &LevelLoader::LoadLevel);
 
 std::string SceneFile(const World* world) {
     if (world == nullptr || world->activeSceneName().empty()) {

@@ -1,7 +1,7 @@
 #include "flow/logo_scene_controller.h"
 
 #include "flow/frame_policy.h"
-#include "platform/data/type_registry.h"
+#include "platform/core/time.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_shortcuts.h"
@@ -13,9 +13,6 @@ constexpr int kTweenCapacity = 250;
 constexpr int kSequenceCapacity = 25;
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kFadeDelaySeconds = 1.0f;
-
-const auto kDeclared = DeclareType<LogoSceneController, Behaviour>("LogoSceneController")
-                           .Field("logoImage", &LogoSceneController::logoImage);
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/data/enum_names.h"
+
 namespace sky {
 
 enum class GameState : std::int32_t {
@@ -10,6 +12,14 @@ enum class GameState : std::int32_t {
     InGame = 1,  // the level is being played
     Finish = 2,  // the level has ended, won or lost
     Paused = 3,
+};
+
+// The one table of its names: data reads and writes them, and GameStateName gives them.
+inline constexpr EnumName<GameState> kGameStateNames[] = {
+    {"Start", GameState::Start},
+    {"InGame", GameState::InGame},
+    {"Finish", GameState::Finish},
+    {"Paused", GameState::Paused},
 };
 
 // "Start", "InGame", "Finish" or "Paused": the `state` field of the `state` trace event.

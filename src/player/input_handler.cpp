@@ -3,16 +3,10 @@
 #include <cmath>
 
 #include "platform/core/time.h"
-#include "platform/data/type_registry.h"
 #include "platform/input/pointer.h"
 
 namespace sky {
 namespace {
-
-const auto kDeclared = DeclareType<InputHandler, Behaviour>("InputHandler")
-                           .Field("swerveThreshold", &InputHandler::swerveThreshold)
-                           .Field("swipeThreshold", &InputHandler::swipeThreshold)
-                           .Field("swipeTime", &InputHandler::swipeTime);
 
 float SwipeAxis(float stroke, float threshold) {
     if (std::abs(stroke) <= threshold) {

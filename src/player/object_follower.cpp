@@ -2,20 +2,9 @@
 
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<ObjectFollower, Behaviour>("ObjectFollower")
-                           .Field("target", &ObjectFollower::target)
-                           .Field("smoothTime", &ObjectFollower::smoothTime)
-                           .Field("followOnX", &ObjectFollower::followOnX)
-                           .Op("DisableFollow", &ObjectFollower::DisableFollow);
-
-}  // namespace
-
 void ObjectFollower::Awake() {
     if (Transform* followed = target.Get()) {
         offset = transform().position() - followed->position();

@@ -10,7 +10,6 @@
 #include "platform/core/countdown.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/fx/particle_system.h"
 #include "platform/graphics/camera.h"
 #include "platform/haptics/haptics.h"
@@ -27,58 +26,12 @@
 
 namespace sky {
 
-// Registers the fields every variant shares, the protected ones included.
-struct PlayerControllerDeclaration {
-    static bool Declare() {
-        using P = PlayerController;
-        DeclareType<P, Behaviour>("PlayerController")
-            .Field("movement", &P::movement)
-            .Field("cameraTransform", &P::cameraTransform)
-            .Field("cameraRootTransform", &P::cameraRootTransform)
-            .Field("cameraComponent", &P::cameraComponent)
-            .Field("ropeKeeper", &P::ropeKeeper)
-            .Field("helicopter", &P::helicopter)
-            .Field("helicopterFractured", &P::helicopterFractured)
-            .Field("explodeParticle", &P::explodeParticle)
-            .Field("smokeParticle", &P::smokeParticle)
-            .Field("healthParticle", &P::healthParticle)
-            .Field("shieldParticle", &P::shieldParticle)
-            .Field("gunParticle", &P::gunParticle)
-            .Field("hostageSaveParticle", &P::hostageSaveParticle)
-            .Field("moveTarget", &P::moveTarget)
-            .Field("aimLayer", &P::aimLayer)
-            .Field("aimCounter", &P::aimCounter)
-            .Field("aimCounterText", &P::aimCounterText)
-            .Field("aimCounterProgress", &P::aimCounterProgress)
-            .Field("healthProgress", &P::healthProgress)
-            .Field("healthBg", &P::healthBg)
-            .Field("shieldObject", &P::shieldObject)
-            .Field("hitParticle", &P::hitParticle)
-            .Field("firePoint", &P::firePoint)
-            .Field("fireDetector", &P::fireDetector)
-            .Field("gunObject", &P::gunObject)
-            .Field("bulletPrefab", &P::bulletPrefab)
-            .Field("bombPrefab", &P::bombPrefab)
-            .Field("bombLayerMask", &P::bombLayerMask)
-            .Op("OnAimStayTrigger", &P::OnAimStayTrigger)
-            .Op("OnAimExitTrigger", &P::OnAimExitTrigger)
-            .Op("OnRopeCollision", &P::OnRopeCollision)
-            .Op("GainSpecialPower", &P::GainSpecialPower)
-            .Op("OnUseShield", &P::OnUseShield)
-            .Op("OnUseBomb", &P::OnUseBomb)
-            .Op("ApplyDamage", &P::ApplyDamage);
-        return true;
-    }
-};
-
 namespace {
 
 constexpr float kPlayerBulletSpeed = 12.0f;
 constexpr float kCounterGrowSeconds = 0.4f;
 constexpr float kCounterShrinkSeconds = 0.2f;
 constexpr float kSteeringHeight = 50.0f;
-
-const bool kDeclared = PlayerControllerDeclaration::Declare();
 
 bool IsCollectable(const Collider& other) {
     return other.CompareTag("Hostage") || other.CompareTag("Chest");

@@ -5,7 +5,6 @@
 #include "combat/chest_controller.h"
 #include "flow/hostages_manager.h"
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/haptics/haptics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
@@ -14,9 +13,6 @@
 
 namespace sky {
 namespace {
-
-const auto kDeclared =
-    DeclareType<PlayerControllerHelicopter, PlayerController>("PlayerControllerHelicopter");
 
 constexpr float kAboveChest = 1.0f;
 

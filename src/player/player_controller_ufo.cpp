@@ -3,20 +3,12 @@
 #include "combat/chest_controller.h"
 #include "flow/hostages_manager.h"
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/haptics/haptics.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tween.h"
 #include "player/rescue_steps.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<PlayerControllerUfo, PlayerController>("PlayerControllerUfo")
-                           .Field("beam", &PlayerControllerUfo::beam);
-
-}  // namespace
-
 void PlayerControllerUfo::Start() {
     PlayerController::Start();
     ShowBeam();

@@ -7,7 +7,6 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
@@ -22,9 +21,6 @@ constexpr float kLowestHeight = 10.0f;
 constexpr float kMovingSpeed = 0.4f;
 constexpr float kWobbleAmplitude = 10.0f;  // degrees
 constexpr float kMinSquaredLength = 9.9999994e-11f;
-
-const auto kDeclared = DeclareType<PlayerMovement, Behaviour>("PlayerMovement")
-                           .Field("graphics", &PlayerMovement::graphics);
 
 }  // namespace
 

@@ -1,18 +1,10 @@
 #include "services/camera_billboard.h"
 
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<CameraBillboard, Behaviour>("CameraBillboard")
-                           .Field("mainCameraTransform", &CameraBillboard::mainCameraTransform);
-
-}  // namespace
-
 void CameraBillboard::LateUpdate() {
     if (mainCameraTransform.IsEmpty()) {
         Camera* camera = Camera::main(*world());

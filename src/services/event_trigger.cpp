@@ -2,21 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<EventTrigger, Behaviour>("EventTrigger")
-                           .Field("onTriggerEnter", &EventTrigger::onTriggerEnter)
-                           .Field("onTriggerStay", &EventTrigger::onTriggerStay)
-                           .Field("onTriggerExit", &EventTrigger::onTriggerExit)
-                           .Field("onCollisionEnter", &EventTrigger::onCollisionEnter)
-                           .Field("tagControl", &EventTrigger::tagControl)
-                           .Field("tagList", &EventTrigger::tagList);
-
-}  // namespace
-
 bool EventTrigger::Accepts(const Collider& other) const {
     if (!tagControl) {
         return true;

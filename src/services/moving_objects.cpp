@@ -3,21 +3,9 @@
 #include <cmath>
 
 #include "platform/core/time.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<MovingObjects, Behaviour>("MovingObjects")
-                           .Field("point", &MovingObjects::point)
-                           .Field("speed", &MovingObjects::speed)
-                           .Field("X", &MovingObjects::X)
-                           .Field("Y", &MovingObjects::Y)
-                           .Field("Z", &MovingObjects::Z);
-
-}  // namespace
-
 void MovingObjects::Start() {
     startPos = transform().position();
 }

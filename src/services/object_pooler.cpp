@@ -2,14 +2,10 @@
 
 #include "flow/level_loader.h"
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/world.h"
 
 namespace sky {
 namespace {
-
-const auto kDeclared = DeclareType<ObjectPooler, Behaviour>("ObjectPooler")
-                           .Field("poolObjects", &ObjectPooler::poolObjects);
 
 GameObject* CopyOf(const ObjectPoolItem& item) {
     World* world = World::Current();

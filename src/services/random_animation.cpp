@@ -3,17 +3,8 @@
 #include "platform/anim/animator.h"
 #include "platform/core/errors.h"
 #include "platform/core/random.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RandomAnimation, Behaviour>("RandomAnimation")
-                           .Field("animations", &RandomAnimation::animations)
-                           .Field("randomSpeed", &RandomAnimation::randomSpeed);
-
-}  // namespace
-
 void RandomAnimation::OnAnimatorStateEnter(Animator& animator, const AnimatorState& state) {
     if (animations.empty()) {
         throw OutOfRangeError("animations: RandomAnimation on \"" + gameObject().name() +

@@ -2,17 +2,8 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/random.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RandomAnimationIndex, Behaviour>("RandomAnimationIndex")
-                           .Field("length", &RandomAnimationIndex::length)
-                           .Field("keyName", &RandomAnimationIndex::keyName);
-
-}  // namespace
-
 void RandomAnimationIndex::OnAnimatorStateEnter(Animator& animator, const AnimatorState&) {
     animator.SetFloat(keyName, static_cast<float>(Random::Range(0, length)));
 }

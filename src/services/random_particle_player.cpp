@@ -1,17 +1,8 @@
 #include "services/random_particle_player.h"
 
 #include "platform/core/random.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RandomParticlePlayer, Behaviour>("RandomParticlePlayer")
-                           .Field("randomParticles", &RandomParticlePlayer::randomParticles)
-                           .Op("PlayRandomWithIndex", &RandomParticlePlayer::PlayRandomWithIndex);
-
-}  // namespace
-
 void RandomParticlePlayer::PlayRandomWithIndex(std::string key) {
     for (const RandomParticle& group : randomParticles) {
         if (group.particleKey != key) {

@@ -2,20 +2,10 @@
 
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
 namespace {
-
-const auto kDeclared = DeclareType<Rotator, Behaviour>("Rotator")
-                           .Field("speed", &Rotator::speed)
-                           .Field("ForwardX", &Rotator::ForwardX)
-                           .Field("ForwardY", &Rotator::ForwardY)
-                           .Field("ForwardZ", &Rotator::ForwardZ)
-                           .Field("ReverseX", &Rotator::ReverseX)
-                           .Field("ReverseY", &Rotator::ReverseY)
-                           .Field("ReverseZ", &Rotator::ReverseZ);
 
 float Net(bool forward, bool reverse) {
     return (forward ? 1.0f : 0.0f) - (reverse ? 1.0f : 0.0f);

@@ -1,14 +1,6 @@
 #include "ui/cutout_mask_ui.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<CutoutMaskUI, Image>("CutoutMaskUI");
-
-}  // namespace
-
 UiStencil CutoutMaskUI::StencilMode(UiStencil placed) const {
     // The plain image's stencil use with its comparison turned round: under a mask, "not
     // inside". With no mask about there is nothing to cut out.

@@ -7,7 +7,6 @@
 #include "flow/game_reference_holder.h"
 #include "platform/core/mathf.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/collider.h"
@@ -19,11 +18,6 @@
 
 namespace sky {
 namespace {
-
-const auto kDeclared = DeclareType<HostageArrows, Behaviour>("HostageArrows")
-                           .Field("arrows", &HostageArrows::arrows)
-                           .Field("edgeMargin", &HostageArrows::edgeMargin)
-                           .Field("targetHeight", &HostageArrows::targetHeight);
 
 void Hide(const Ref<Image>& arrow) {
     if (Image* image = arrow.Get(); image != nullptr && image->gameObject().activeSelf()) {

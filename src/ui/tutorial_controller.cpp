@@ -3,18 +3,11 @@
 #include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "player/player_controller.h"
 #include "ui/tutorial_manager.h"
 
 namespace sky {
 namespace {
-
-const auto kDeclared = DeclareType<TutorialController, Behaviour>("TutorialController")
-                           .Field("enemySightInfo", &TutorialController::enemySightInfo)
-                           .Field("hostageSaveInfo", &TutorialController::hostageSaveInfo)
-                           .Required()
-                           .Field("hostageUIInfo", &TutorialController::hostageUIInfo);
 
 TutorialManager& Manager() {
     TutorialManager* manager = TutorialManager::Instance();

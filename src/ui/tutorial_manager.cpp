@@ -5,7 +5,6 @@
 #include "game/stored_progress.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
@@ -14,16 +13,6 @@ namespace sky {
 namespace {
 
 constexpr float kResumeSeconds = 1.0f;
-
-const auto kDeclared =
-    DeclareType<TutorialManager, Behaviour>("TutorialManager")
-        .Field("tutorialPrefab", &TutorialManager::tutorialPrefab)
-        .Field("tutorialPanel", &TutorialManager::tutorialPanel)
-        .Field("tutorialText", &TutorialManager::tutorialText)
-        .Field("maskTransform", &TutorialManager::maskTransform)
-        .Field("fullscreenCloseTutorialPanel", &TutorialManager::fullscreenCloseTutorialPanel)
-        .Field("areaCloseTutorialPanel", &TutorialManager::areaCloseTutorialPanel)
-        .Op("CloseTutorialPage", &TutorialManager::CloseTutorialPage);
 
 // The text's box, whose anchored position the pages move.
 RectTransform& TextBox(Text& text) {

@@ -1,17 +1,9 @@
 #include "ui/tutorial_trigger.h"
 
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "ui/tutorial_manager.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<TutorialTrigger, Behaviour>("TutorialTrigger")
-                           .Field("tutorialInfo", &TutorialTrigger::tutorialInfo);
-
-}  // namespace
-
 void TutorialTrigger::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("Player")) {
         return;

@@ -7,7 +7,6 @@
 #include "flow/player_stats.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/tween/tween.h"
 
 namespace sky {
@@ -20,74 +19,6 @@ constexpr float kEndPanelPunchSeconds = 0.4f;
 // Enough for the longest chain of tweens whose completions start the next step (a slow motion:
 // slow-down, recovery, field of view), and a bound for chains that never end.
 constexpr int kMaxCompletionRounds = 8;
-
-const auto kDeclared = [] {
-    // The haptic styles by name, for the level design's PlayHaptics bindings.
-    DeclareEnum<HapticStyle>({{"LightImpact", 0},
-                              {"MediumImpact", 1},
-                              {"RigidImpact", 2},
-                              {"SoftImpact", 3},
-                              {"Success", 4}});
-    return DeclareType<UIManager, Behaviour>("UIManager")
-        .Field("OnLevelStarted", &UIManager::OnLevelStarted)
-        .Field("OnLevelCompleted", &UIManager::OnLevelCompleted)
-        .Field("OnLevelFailed", &UIManager::OnLevelFailed)
-        .Field("OnLevelContinued", &UIManager::OnLevelContinued)
-        .Field("startUI", &UIManager::startUI)
-        .Field("inGameUI", &UIManager::inGameUI)
-        .Field("winUI", &UIManager::winUI)
-        .Field("failUI", &UIManager::failUI)
-        .Field("levelUI", &UIManager::levelUI)
-        .Field("pauseUI", &UIManager::pauseUI)
-        .Field("currentLevelText", &UIManager::currentLevelText)
-        .Field("endUILevelText", &UIManager::endUILevelText)
-        .Field("startLevelText", &UIManager::startLevelText)
-        .Field("winEmojiSprites", &UIManager::winEmojiSprites)
-        .Field("winEmojiImage", &UIManager::winEmojiImage)
-        .Field("hostageImages", &UIManager::hostageImages)
-        .Field("collectedHostage", &UIManager::collectedHostage)
-        .Field("shieldButton", &UIManager::shieldButton)
-        .Field("bombButton", &UIManager::bombButton)
-        .Field("moneyText", &UIManager::moneyText)
-        .Field("endUIScoreText", &UIManager::endUIScoreText)
-        .Field("moneyIcon", &UIManager::moneyIcon)
-        .Field("moneyIconPrefab", &UIManager::moneyIconPrefab)
-        .Field("inGameInfoPanel", &UIManager::inGameInfoPanel)
-        .Field("inGameInfoText", &UIManager::inGameInfoText)
-        .Field("infoUI", &UIManager::infoUI)
-        .Field("infoText", &UIManager::infoText)
-        .Field("infoClosePage", &UIManager::infoClosePage)
-        .Field("infoBg", &UIManager::infoBg)
-        .Field("hapticsButtonImage", &UIManager::hapticsButtonImage)
-        .Field("waveAnimations", &UIManager::waveAnimations)
-        .Field("maxCoinsPerFlight", &UIManager::maxCoinsPerFlight)
-        .Op("OnPlayButtonClicked", &UIManager::OnPlayButtonClicked)
-        .Op("OnRetryButtonClicked", &UIManager::OnRetryButtonClicked)
-        .Op("OnNextButtonClicked", &UIManager::OnNextButtonClicked)
-        .Op("OnPlayerStartedLevel", &UIManager::OnPlayerStartedLevel)
-        .Op("OnPlayerCompletedLevel", &UIManager::OnPlayerCompletedLevel)
-        .Op("OnPlayerFailedLevel", &UIManager::OnPlayerFailedLevel)
-        .Op("OnPlayerContinueLevel", &UIManager::OnPlayerContinueLevel)
-        .Op("ChangeGamePauseState", &UIManager::ChangeGamePauseState)
-        .Op("ShowStage", &UIManager::ShowStage)
-        .Op("ShowHostages", &UIManager::ShowHostages)
-        .Op("DecreaseHostage", &UIManager::DecreaseHostage)
-        .Op("ShieldButtonActive", &UIManager::ShieldButtonActive)
-        .Op("BombButtonActive", &UIManager::BombButtonActive)
-        .Op("ShowMoney", &UIManager::ShowMoney)
-        .Op("PlayHaptics", &UIManager::PlayHaptics)
-        .Op("SetActivityOfUI", &UIManager::SetActivityOfUI)
-        .Op("UpdateText", &UIManager::UpdateText)
-        // The one-argument form first: event bindings pass at most one argument.
-        .Op("SpawnMoney", static_cast<void (UIManager::*)(Vector3)>(&UIManager::SpawnMoney))
-        .Op("SpawnMoney", static_cast<void (UIManager::*)(Vector3, int)>(&UIManager::SpawnMoney))
-        .Op("ShowFinalCoin", &UIManager::ShowFinalCoin)
-        .Op("ShowInGameInfo", &UIManager::ShowInGameInfo)
-        .Op("ShowInfo", &UIManager::ShowInfo)
-        .Op("CloseInfoPage", &UIManager::CloseInfoPage)
-        .Op("PlayMainScreenWaveAnimations", &UIManager::PlayMainScreenWaveAnimations)
-        .Op("ChangeHapticActivate", &UIManager::ChangeHapticActivate);
-}();
 
 // Every running tween jumps to its end, and so do the follow-on steps that completions start,
 // so that nothing is left half done: a slow motion cut short after its slow-down would leave

@@ -30,11 +30,20 @@ public:
     GameObject* aimed = nullptr;
     static inline int staticCalls = 0;
 };
-const auto kReceiver = DeclareType<Receiver, Behaviour>("TestReceiver")
-                           .Op("Hit", &Receiver::Hit)
-                           .Op("Aim", &Receiver::Aim)
-                           .Op("Fail", &Receiver::Fail)
-                           .StaticOp("Count", &Receiver::Count);
+}  // namespace
+
+void RegisterInputScriptTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/app/input_script_test")) {
+        return;
+    }
+    registry.Declare<Receiver, Behaviour>("TestReceiver")
+        .Op("Hit", &Receiver::Hit)
+        .Op("Aim", &Receiver::Aim)
+        .Op("Fail", &Receiver::Fail)
+        .StaticOp("Count", &Receiver::Count);
+}
+
+namespace {
 
 TEST(InputScripts, PointerAndInvokeEventsApplyOnTheirFrames) {
     World world;

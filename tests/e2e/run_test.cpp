@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -185,6 +186,24 @@ TEST(Executable, ABrokenLevelFolderStopsWithItsMessage) {
     EXPECT_NE(empty.output.find("level01.json: the level has no active GameManager"),
               std::string::npos)
         << empty.output;
+
+    // A number where a name is expected must be one of the names' values, or the level is
+    // refused at load like one with an unknown name.
+    std::ifstream shipped(std::filesystem::path(SKYHOOK_ASSETS_DIR) / "levels" / "level01.json");
+    std::string level((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::string named = "\"rewardType\": \"Gun\"";
+    ASSERT_NE(level.find(named), std::string::npos);
+    level.replace(level.find(named), named.size(), "\"rewardType\": 7");
+    std::ofstream(dir / "levels" / "level01.json") << level;
+    const RunResult unnamed = RunSkyhook("--headless --skip-logo --frames 5 --levels " +
+                                         (dir / "levels").string() + " --data-dir " + dir.string());
+    EXPECT_EQ(unnamed.exitCode, 3);
+    EXPECT_NE(unnamed.output.find("level01.json: /"), std::string::npos) << unnamed.output;
+    EXPECT_NE(
+        unnamed.output.find("/rewardType: enumeration value 7 is none of Gun (0), Health (1), "
+                            "Shield (2), Bomb (3)"),
+        std::string::npos)
+        << unnamed.output;
 }
 
 TEST(Executable, TheSceneOptionOpensANamedSceneOrStops) {

@@ -108,11 +108,20 @@ public:
 private:
     void Write(std::string line) { heard.push_back(std::move(line)); }
 };
-const auto kReportTaker = DeclareType<ReportTaker, Behaviour>("TestReportTaker")
-                              .Op("OnAimStayTrigger", &ReportTaker::OnAimStayTrigger)
-                              .Op("OnAimExitTrigger", &ReportTaker::OnAimExitTrigger)
-                              .Op("OnRopeCollision", &ReportTaker::OnRopeCollision)
-                              .Op("Say", &ReportTaker::Say);
+}  // namespace
+
+void RegisterEventTriggerTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/services/event_trigger_test")) {
+        return;
+    }
+    registry.Declare<ReportTaker, Behaviour>("TestReportTaker")
+        .Op("OnAimStayTrigger", &ReportTaker::OnAimStayTrigger)
+        .Op("OnAimExitTrigger", &ReportTaker::OnAimExitTrigger)
+        .Op("OnRopeCollision", &ReportTaker::OnRopeCollision)
+        .Op("Say", &ReportTaker::Say);
+}
+
+namespace {
 
 class EventTriggerBindingTest : public PhysicsTest {
 protected:

@@ -9,8 +9,15 @@ std::vector<std::string>& Journal() {
     return journal;
 }
 
-namespace {
-const auto kDeclared = DeclareType<HookRecorder, Behaviour>("HookRecorder");
+namespace {}  // namespace
+
+void RegisterHookRecorderTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/support/hook_recorder")) {
+        return;
+    }
+    registry.Declare<HookRecorder, Behaviour>("HookRecorder");
 }
+
+namespace {}
 
 }  // namespace sky::test

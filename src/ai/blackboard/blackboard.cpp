@@ -7,7 +7,7 @@
 namespace sky {
 
 const BlackboardKind& Blackboard::kind() const {
-    const BlackboardKind* found = BlackboardKinds::Get().Find(std::type_index(typeid(*this)));
+    const BlackboardKind* found = TypeRegistry::Get().Find(std::type_index(typeid(*this)));
     if (found == nullptr) {
         throw MissingKeyError(std::string("blackboard kind ") + typeid(*this).name() +
                               " was never declared");
@@ -16,14 +16,16 @@ const BlackboardKind& Blackboard::kind() const {
 }
 
 void Blackboard::SetupBlackboard(const BlackboardKind& blackboardType) {
+    if (!kind().IsA(blackboardType)) {
+        throw InvalidCastError("blackboard is not a " + blackboardType.name);
+    }
     for (const BlackboardKind* level = &blackboardType; level != nullptr; level = level->base()) {
-        const void* self = level->castConst(this);
-        if (self == nullptr) {
-            throw InvalidCastError("blackboard is not a " + level->name);
-        }
-        for (const BlackboardField& field : level->fields) {
-            if (field.addKey) {
-                field.addKey(*this, self, field.info->name());
+        const void* self = level->castConst(static_cast<const Blackboard*>(this));
+        for (const auto& field : level->fields) {
+            const BlackboardKeyKind keyKind = KeyKindOf(*field);
+            if (keyKind != BlackboardKeyKind::None) {
+                AddBlackboardKey(*this, keyKind, field->name(),
+                                 field->Address(const_cast<void*>(self)));
             }
         }
     }
@@ -31,10 +33,11 @@ void Blackboard::SetupBlackboard(const BlackboardKind& blackboardType) {
 
 std::shared_ptr<Blackboard> Blackboard::Clone() const {
     const BlackboardKind& own = kind();
-    std::shared_ptr<Blackboard> copy = own.create();
+    std::shared_ptr<Blackboard> copy = own.New<Blackboard>();
     for (const BlackboardKind* level = &own; level != nullptr; level = level->base()) {
-        for (const BlackboardField& field : level->fields) {
-            field.info->Copy(level->castConst(this), level->cast(copy.get()));
+        for (const auto& field : level->fields) {
+            field->Copy(level->castConst(static_cast<const Blackboard*>(this)),
+                        level->cast(copy.get()));
         }
     }
     return copy;

@@ -19,7 +19,8 @@
 
 namespace sky {
 
-struct BlackboardKind;
+struct TypeInfo;
+using BlackboardKind = TypeInfo;  // a registered type of the blackboard category
 
 class Blackboard {
 public:

@@ -3,10 +3,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared = DeclareBlackboard<Blackboard>("Blackboard")
-                           .Field("navMeshAgent", &Blackboard::navMeshAgent)
-                           .Field("owner", &Blackboard::owner);
-
 template <class Map, class V>
 void AddUnique(Map& map, const std::string& name, const V& value) {
     if (!map.emplace(name, value).second) {
@@ -34,47 +30,24 @@ const char* KeyKindName(BlackboardKeyKind kind) {
     return "no";
 }
 
-const BlackboardField* BlackboardKind::FindField(std::string_view fieldName,
-                                                 const BlackboardKind*& declaring) const {
-    for (const BlackboardKind* level = this; level != nullptr; level = level->base()) {
-        for (const BlackboardField& field : level->fields) {
-            if (field.info->name() == fieldName) {
-                declaring = level;
-                return &field;
-            }
-        }
+BlackboardKeyKind KeyKindOf(const FieldInfo& field) {
+    const std::type_info& type = field.valueType();
+    if (type == typeid(bool)) {
+        return BlackboardKeyKind::Bool;
     }
-    return nullptr;
-}
-
-BlackboardKinds& BlackboardKinds::Get() {
-    static BlackboardKinds kinds;
-    return kinds;
-}
-
-const BlackboardKind* BlackboardKinds::Find(std::string_view name) const {
-    for (const auto& [type, kind] : kinds_) {
-        if (kind->name == name) {
-            return kind.get();
-        }
+    if (type == typeid(std::int32_t)) {
+        return BlackboardKeyKind::Int;
     }
-    return nullptr;
-}
-
-const BlackboardKind* BlackboardKinds::Find(std::type_index type) const {
-    for (const auto& [entryType, kind] : kinds_) {
-        if (entryType == type) {
-            return kind.get();
-        }
+    if (type == typeid(std::string)) {
+        return BlackboardKeyKind::String;
     }
-    return nullptr;
-}
-
-BlackboardKind& BlackboardKinds::Add(std::string name, std::type_index type) {
-    auto kind = std::make_unique<BlackboardKind>();
-    kind->name = std::move(name);
-    kinds_.emplace_back(type, std::move(kind));
-    return *kinds_.back().second;
+    if (type == typeid(Ref<Transform>)) {
+        return BlackboardKeyKind::Transform;
+    }
+    if (type == typeid(Ref<Object>)) {
+        return BlackboardKeyKind::Object;
+    }
+    return BlackboardKeyKind::None;
 }
 
 void AddBlackboardKey(Blackboard& board, BlackboardKeyKind kind, const std::string& name,

@@ -5,19 +5,12 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/random.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
 namespace {
 
 constexpr std::size_t kInitialCapacity = 20;
-
-const auto kDeclared = DeclareType<Detector, Behaviour>("Detector")
-                           .Field("ignoreList", &Detector::ignoreList)
-                           .Field("enableTagFilter", &Detector::enableTagFilter)
-                           .Field("allowedTags", &Detector::allowedTags)
-                           .Op("Detect", &Detector::Detect);
 
 }  // namespace
 

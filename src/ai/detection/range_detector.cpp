@@ -3,21 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RangeDetector, UpdateDetector>("RangeDetector")
-                           .Field("detectOnLayers", &RangeDetector::detectOnLayers)
-                           .Field("detectorRange", &RangeDetector::detectorRange)
-                           .Field("maxDetectionNumber", &RangeDetector::maxDetectionNumber);
-
-}  // namespace
-
 void RangeDetector::Start() {
     const auto slots = static_cast<std::size_t>(std::max(maxDetectionNumber, 0));
     collidersBuffer.assign(slots, nullptr);

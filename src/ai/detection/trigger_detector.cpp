@@ -1,15 +1,8 @@
 #include "ai/detection/trigger_detector.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/collider.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<TriggerDetector, UpdateDetector>("TriggerDetector");
-
-}  // namespace
-
 void TriggerDetector::Detect() {
     for (std::size_t i = detectedObjects.size(); i-- > 0;) {
         if (i >= detectedObjects.size()) {

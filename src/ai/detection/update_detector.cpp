@@ -2,22 +2,8 @@
 
 #include "platform/core/countdown.h"
 #include "platform/core/time.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
-namespace {
-
-const bool kDeclared = [] {
-    DeclareEnum<DetectionMode>(
-        {{"Update", 0}, {"FixedUpdate", 1}, {"PeriodicUpdate", 2}, {"Manual", 3}});
-    DeclareType<UpdateDetector, Detector>("UpdateDetector")
-        .Field("detectionMode", &UpdateDetector::detectionMode)
-        .Field("checkInterval", &UpdateDetector::checkInterval);
-    return true;
-}();
-
-}  // namespace
-
 void UpdateDetector::Update() {
     if (detectionMode == DetectionMode::Update) {
         Detect();

@@ -4,15 +4,6 @@
 #include "platform/core/errors.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareNode<BehaviorBoolSelectorNode, BehaviorDecoratorNode>("BehaviorBoolSelectorNode")
-        .Selector("keySelector", &BehaviorBoolSelectorNode::keySelector, BlackboardKeyKind::Bool)
-        .Field("equalValue", &BehaviorBoolSelectorNode::equalValue);
-
-}  // namespace
-
 BehaviorNode::State BehaviorBoolSelectorNode::OnUpdate() {
     if (keySelector.GetBoolValue() == equalValue) {
         if (child == nullptr) {

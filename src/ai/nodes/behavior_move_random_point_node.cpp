@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kFirstAreaOnly = 1;
 
-const auto kDeclared =
-    DeclareNode<BehaviorMoveRandomPointNode, BehaviorActionNode>("BehaviorMoveRandomPointNode")
-        .Field("moveRadius", &BehaviorMoveRandomPointNode::moveRadius)
-        .NotNegative();
-
 }  // namespace
 
 void BehaviorMoveRandomPointNode::OnStart() {

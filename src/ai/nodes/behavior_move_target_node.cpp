@@ -7,11 +7,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared =
-    DeclareNode<BehaviorMoveTargetNode, BehaviorActionNode>("BehaviorMoveTargetNode")
-        .Selector("keySelector", &BehaviorMoveTargetNode::keySelector,
-                  BlackboardKeyKind::Transform);
-
 float LengthSq(const Vector3& v) {
     return v.x * v.x + v.y * v.y + v.z * v.z;
 }

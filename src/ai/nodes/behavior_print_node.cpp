@@ -4,13 +4,6 @@
 #include "platform/core/log.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareNode<BehaviorPrintNode, BehaviorActionNode>("BehaviorPrintNode")
-                           .Field("printText", &BehaviorPrintNode::printText);
-
-}  // namespace
-
 void BehaviorPrintNode::OnStart() {
     Log::Info(printText);
 }

@@ -4,13 +4,6 @@
 #include "platform/core/errors.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareNode<BehaviorRepeatNode, BehaviorDecoratorNode>("BehaviorRepeatNode")
-                           .Field("repeatTime", &BehaviorRepeatNode::repeatTime);
-
-}  // namespace
-
 BehaviorNode::State BehaviorRepeatNode::OnUpdate() {
     if (child == nullptr) {
         throw MissingReferenceError("the repeater has no child");

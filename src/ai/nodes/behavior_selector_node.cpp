@@ -4,13 +4,6 @@
 #include "ai/tree/node_kind.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareNode<BehaviorSelectorNode, BehaviorCompositeNode>("BehaviorSelectorNode");
-
-}  // namespace
-
 BehaviorNode::State BehaviorSelectorNode::OnUpdate() {
     if (ChildAt(*this, currentIndex).Update() == State::Running) {
         return State::Running;

@@ -4,13 +4,6 @@
 #include "ai/tree/node_kind.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareNode<BehaviorSequenceNode, BehaviorCompositeNode>("BehaviorSequenceNode");
-
-}  // namespace
-
 BehaviorNode::State BehaviorSequenceNode::OnUpdate() {
     switch (ChildAt(*this, currentIndex).Update()) {
         case State::Running:

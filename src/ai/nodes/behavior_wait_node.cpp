@@ -7,16 +7,6 @@
 #include "platform/core/time.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareNode<BehaviorWaitNode, BehaviorActionNode>("BehaviorWaitNode")
-                           .Field("duration", &BehaviorWaitNode::duration)
-                           .NotNegative()
-                           .Field("randomRange", &BehaviorWaitNode::randomRange)
-                           .NotNegative();
-
-}  // namespace
-
 void BehaviorWaitNode::OnStart() {
     startTime = Time::time();
     const float drawn = std::max(duration, 0.0f) + Random::Range(-randomRange, randomRange);

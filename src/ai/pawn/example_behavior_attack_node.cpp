@@ -6,13 +6,6 @@
 #include "platform/core/errors.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareNode<Example_BehaviorAttackNode, BehaviorActionNode>("Example_BehaviorAttackNode");
-
-}  // namespace
-
 BehaviorNode::State Example_BehaviorAttackNode::OnUpdate() {
     if (blackboard == nullptr) {
         throw MissingReferenceError("Attack has no blackboard");

@@ -2,20 +2,10 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<PawnController, Behaviour>("PawnController")
-                           .Field("behaviorTreeRunner", &PawnController::behaviorTreeRunner)
-                           .Field("detector", &PawnController::detector)
-                           .Op("AttackTarget", &PawnController::AttackTarget);
-
-}  // namespace
-
 void PawnController::Start() {
     blackboard = behaviorTreeRunner->blackboard;
     detector->onDetected.Add(

@@ -3,7 +3,6 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
-#include "platform/data/type_registry.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/scene/world.h"
 
@@ -11,10 +10,6 @@ namespace sky {
 namespace {
 
 constexpr int kFirstAreaOnly = 1;
-
-const auto kDeclared = DeclareType<TargetSpawner, Behaviour>("TargetSpawner")
-                           .Field("targetPrefab", &TargetSpawner::targetPrefab)
-                           .Field("delay", &TargetSpawner::delay);
 
 }  // namespace
 

@@ -3,13 +3,6 @@
 #include "ai/tree/clone_child.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareNode<BehaviorCompositeNode, BehaviorNode>("BehaviorCompositeNode").Abstract();
-
-}  // namespace
-
 void BehaviorCompositeNode::UpdateState(State newState) {
     ForceOwnState(newState);
     for (const auto& entry : children) {

@@ -3,13 +3,6 @@
 #include "ai/tree/clone_child.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareNode<BehaviorDecoratorNode, BehaviorNode>("BehaviorDecoratorNode").Abstract();
-
-}  // namespace
-
 void BehaviorDecoratorNode::UpdateState(State newState) {
     ForceOwnState(newState);
     if (child != nullptr) {

@@ -6,12 +6,6 @@
 #include "platform/core/errors.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareNode<BehaviorNode>("BehaviorNode").Abstract();
-
-}  // namespace
-
 BehaviorNode::State BehaviorNode::Update() {
     if (!isStarted) {
         OnStart();
@@ -39,10 +33,10 @@ void BehaviorNode::ForceOwnState(State newState) {
 
 std::unique_ptr<BehaviorNode> BehaviorNode::Clone() const {
     const NodeKind& own = kind();
-    if (own.create == nullptr) {
+    if (own.IsAbstract()) {
         throw InvalidCastError("node kind " + own.name + " is abstract");
     }
-    std::unique_ptr<BehaviorNode> copy = own.create();
+    std::unique_ptr<BehaviorNode> copy = own.New<BehaviorNode>();
     copy->state = state;
     copy->isStarted = isStarted;
     copy->guid = guid;
@@ -51,7 +45,8 @@ std::unique_ptr<BehaviorNode> BehaviorNode::Clone() const {
     copy->nodeName = nodeName;
     for (const NodeKind* level = &own; level != nullptr; level = level->base()) {
         for (const auto& field : level->fields) {
-            field->Copy(level->castConst(this), level->cast(copy.get()));
+            field->Copy(level->castConst(static_cast<const BehaviorNode*>(this)),
+                        level->cast(copy.get()));
         }
     }
     return copy;
@@ -60,14 +55,16 @@ std::unique_ptr<BehaviorNode> BehaviorNode::Clone() const {
 void BehaviorNode::SetBlackboard(Blackboard* setBlackboard) {
     blackboard = setBlackboard;
     for (const NodeKind* level = &kind(); level != nullptr; level = level->base()) {
-        for (const auto& selector : level->selectors) {
-            selector.get(*this).blackboard = setBlackboard;
+        for (const auto& field : level->fields) {
+            if (SelectedKeyKind(*field) != BlackboardKeyKind::None) {
+                SelectorOf(*level, *field, *this).blackboard = setBlackboard;
+            }
         }
     }
 }
 
 const NodeKind& BehaviorNode::kind() const {
-    const NodeKind* found = NodeKinds::Get().Find(std::type_index(typeid(*this)));
+    const NodeKind* found = TypeRegistry::Get().Find(std::type_index(typeid(*this)));
     if (found == nullptr) {
         throw MissingKeyError(std::string("node kind ") + typeid(*this).name() +
                               " was never declared");

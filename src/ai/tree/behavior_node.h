@@ -19,7 +19,8 @@
 namespace sky {
 
 class Blackboard;
-struct NodeKind;
+struct TypeInfo;
+using NodeKind = TypeInfo;  // a registered type of the node category (node_kind.h)
 
 class BehaviorNode {
 public:
@@ -47,7 +48,7 @@ public:
     // Sets the node's blackboard, then binds its key selectors (own kind's first).
     void SetBlackboard(Blackboard* setBlackboard);
 
-    // The registered kind; MissingKeyError for a kind that never declared itself.
+    // The registered kind; MissingKeyError for a node class that was never registered.
     const NodeKind& kind() const;
 
     static bool IsFinished(State value) { return value != State::Running; }

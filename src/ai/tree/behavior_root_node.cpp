@@ -3,12 +3,6 @@
 #include "ai/tree/clone_child.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareNode<BehaviorRootNode, BehaviorNode>("BehaviorRootNode");
-
-}  // namespace
-
 void BehaviorRootNode::UpdateState(State newState) {
     if (child != nullptr) {
         child->UpdateState(newState);

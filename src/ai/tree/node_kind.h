@@ -1,21 +1,18 @@
 #pragma once
-// Node kinds: every node class declares its name (the name tree assets use), its base, its
-// parameters and its key-selector fields, in one list next to it:
+// Node kinds are registered types (platform/data/type_registry.h) of the node category: every
+// node class is declared with its name (the name tree assets use), its base, its parameters
+// and its key-selector fields, in the registry's one shape (ai/nodes/register_types.cpp):
 //
-//   const auto kDeclared = DeclareNode<BehaviorWaitNode, BehaviorActionNode>("BehaviorWaitNode")
-//       .Field("duration", &BehaviorWaitNode::duration)
+//   registry.Declare<BehaviorWaitNode, BehaviorActionNode>("BehaviorWaitNode")
+//       .Field("duration", &BehaviorWaitNode::duration).NotNegative()
 //       .Field("randomRange", &BehaviorWaitNode::randomRange);
 //
-// Parameters are what Clone copies and what a tree asset may set; Selector fields are
-// parameters that SetBlackboard also binds, declared with the kind of key the node reads through
-// them so that a tree asset naming a key its blackboard lacks is refused when it loads.
-// NotNegative marks the parameter declared last as one that data may not set below 0.
-#include <functional>
-#include <memory>
-#include <string>
+// Parameters are what Clone copies and what a tree asset may set; a field marked
+// Selects(BlackboardKeyKind::...) is a key selector that SetBlackboard also binds, declared
+// with the kind of key the node reads through it so that a tree asset naming a key its
+// blackboard lacks is refused when it loads. NotNegative: data may not set it below 0.
 #include <string_view>
-#include <typeindex>
-#include <vector>
+#include <type_traits>
 
 #include "ai/blackboard/blackboard_key_selector.h"
 #include "ai/blackboard/blackboard_kind.h"
@@ -25,92 +22,32 @@
 
 namespace sky {
 
-// A key-selector field of a node kind.
-struct NodeSelector {
-    std::string name;
-    BlackboardKeyKind keyKind;  // the table the node reads and writes through it
-    std::function<BlackboardKeySelector&(BehaviorNode&)> get;
-};
-
-struct NodeKind {
-    std::string name;
-    const NodeKind* (*baseOf)() = nullptr;
-    std::unique_ptr<BehaviorNode> (*create)() = nullptr;  // null for abstract kinds
-    void* (*cast)(BehaviorNode*) = nullptr;
-    const void* (*castConst)(const BehaviorNode*) = nullptr;
-    std::vector<std::unique_ptr<FieldInfo>> fields;
-    std::vector<NodeSelector> selectors;
-    std::vector<const FieldInfo*> notNegative;  // of this kind's own fields
-
-    const NodeKind* base() const { return baseOf != nullptr ? baseOf() : nullptr; }
-    const FieldInfo* FindField(std::string_view fieldName, const NodeKind*& declaring) const;
-    bool IsNotNegative(const FieldInfo* field) const;
-};
-
-class NodeKinds {
-public:
-    static NodeKinds& Get();
-    const NodeKind* Find(std::string_view name) const;
-    const NodeKind* Find(std::type_index type) const;
-    NodeKind& Add(std::string name, std::type_index type);
-
-private:
-    std::vector<std::pair<std::type_index, std::unique_ptr<NodeKind>>> kinds_;
+template <class T>
+struct ReflectedRoot<T, std::enable_if_t<std::is_base_of_v<BehaviorNode, T>>> {
+    using type = BehaviorNode;
+    static constexpr TypeCategory kCategory = TypeCategory::Node;
 };
 
 template <class N>
 const NodeKind* NodeKindOf() {
-    return NodeKinds::Get().Find(std::type_index(typeid(N)));
+    return TypeSlot<N>::info;
 }
 
-template <class N>
-class NodeBuilder {
-public:
-    explicit NodeBuilder(NodeKind& kind) : kind_(&kind) {}
+inline const NodeKind* FindNodeKind(std::string_view name) {
+    return TypeRegistry::Get().Find(name, TypeCategory::Node);
+}
 
-    template <class F>
-    NodeBuilder& Field(std::string name, F N::*member) {
-        kind_->fields.push_back(std::make_unique<MemberField<N, F>>(std::move(name), member));
-        return *this;
-    }
-    NodeBuilder& Selector(std::string name, BlackboardKeySelector N::*member,
-                          BlackboardKeyKind keyKind) {
-        Field(name, member);
-        kind_->selectors.push_back(
-            {std::move(name), keyKind, [member](BehaviorNode& node) -> BlackboardKeySelector& {
-                 return static_cast<N&>(node).*member;
-             }});
-        return *this;
-    }
-    NodeBuilder& NotNegative() {
-        kind_->notNegative.push_back(kind_->fields.back().get());
-        return *this;
-    }
+// The key kind a field of a node kind selects, or None for a plain parameter.
+inline BlackboardKeyKind SelectedKeyKind(const FieldInfo& field) {
+    return field.selectsKey() < 0 ? BlackboardKeyKind::None
+                                  : static_cast<BlackboardKeyKind>(field.selectsKey());
+}
 
-    // A base kind that trees cannot name as a node (it has no behaviour of its own).
-    NodeBuilder& Abstract() {
-        kind_->create = nullptr;
-        return *this;
-    }
-
-private:
-    NodeKind* kind_;
-};
-
-template <class N, class Base = BehaviorNode>
-NodeBuilder<N> DeclareNode(std::string name) {
-    NodeKind& kind = NodeKinds::Get().Add(std::move(name), typeid(N));
-    if constexpr (!std::is_same_v<N, Base>) {
-        kind.baseOf = [] { return NodeKindOf<Base>(); };
-    }
-    if constexpr (!std::is_abstract_v<N>) {
-        kind.create = []() -> std::unique_ptr<BehaviorNode> { return std::make_unique<N>(); };
-    }
-    kind.cast = [](BehaviorNode* node) -> void* { return static_cast<N*>(node); };
-    kind.castConst = [](const BehaviorNode* node) -> const void* {
-        return static_cast<const N*>(node);
-    };
-    return NodeBuilder<N>(kind);
+// The key selector a selecting field of level (a kind of node, or one of its bases) holds.
+inline BlackboardKeySelector& SelectorOf(const NodeKind& level, const FieldInfo& field,
+                                         BehaviorNode& node) {
+    return *static_cast<BlackboardKeySelector*>(
+        field.Address(level.cast(static_cast<BehaviorNode*>(&node))));
 }
 
 }  // namespace sky

@@ -2,20 +2,10 @@
 
 #include "ai/blackboard/blackboard_kind.h"
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/scene/game_object.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<RunBehaviorTree, Behaviour>("RunBehaviorTree")
-                           .Field("tree", &RunBehaviorTree::tree)
-                           .Op("StopTree", &RunBehaviorTree::StopTree)
-                           .Op("StartTree", &RunBehaviorTree::StartTree);
-
-}  // namespace
-
 void RunBehaviorTree::Awake() {
     if (tree == nullptr) {
         return;

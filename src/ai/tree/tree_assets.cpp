@@ -93,12 +93,12 @@ private:
             if (!it->is_string()) {
                 context_.Fail("expected a blackboard kind name");
             }
-            kind = BlackboardKinds::Get().Find(it->get<std::string>());
+            kind = FindBlackboardKind(it->get<std::string>());
             if (kind == nullptr) {
                 context_.Fail("unknown blackboard kind \"" + it->get<std::string>() + "\"");
             }
         }
-        std::shared_ptr<Blackboard> board = kind->create();
+        std::shared_ptr<Blackboard> board = kind->New<Blackboard>();
         boardKind_ = kind;
         for (const auto& [key, entry] : value.items()) {
             if (key == "kind") {
@@ -106,11 +106,11 @@ private:
             }
             ContextPlace place(context_, key);
             const BlackboardKind* declaring = nullptr;
-            const BlackboardField* field = kind->FindField(key, declaring);
+            const FieldInfo* field = kind->FindField(key, declaring);
             if (field == nullptr) {
                 context_.Fail("unknown field \"" + key + "\" of " + kind->name);
             }
-            field->info->Read(declaring->cast(board.get()), entry, context_);
+            field->Read(declaring->cast(board.get()), entry, context_);
         }
         return board;
     }
@@ -123,7 +123,7 @@ private:
             context_.Fail("nodes nested more than " + std::to_string(kMaxDataNesting) + " deep");
         }
         const NodeKind* kind = ReadKind(value);
-        std::unique_ptr<BehaviorNode> node = kind->create();
+        std::unique_ptr<BehaviorNode> node = kind->New<BehaviorNode>();
         auto* composite = dynamic_cast<BehaviorCompositeNode*>(node.get());
         auto* decorator = dynamic_cast<BehaviorDecoratorNode*>(node.get());
         auto* root = dynamic_cast<BehaviorRootNode*>(node.get());
@@ -166,21 +166,26 @@ private:
             return;
         }
         for (const NodeKind* level = &kind; level != nullptr; level = level->base()) {
-            for (const NodeSelector& selector : level->selectors) {
-                const std::string& key = selector.get(node).keyName;
-                const BlackboardKind* declaring = nullptr;
-                const BlackboardField* field = boardKind_->FindField(key, declaring);
-                if (field != nullptr && field->keyKind == selector.keyKind) {
+            for (const auto& selector : level->fields) {
+                const BlackboardKeyKind wantedKind = SelectedKeyKind(*selector);
+                if (wantedKind == BlackboardKeyKind::None) {
                     continue;
                 }
-                ContextPlace place(context_, selector.name);
-                const std::string wanted = std::string(KeyKindName(selector.keyKind)) + " key";
-                if (field == nullptr || field->keyKind == BlackboardKeyKind::None) {
+                const std::string& key = SelectorOf(*level, *selector, node).keyName;
+                const FieldInfo* field = boardKind_->FindField(key);
+                const BlackboardKeyKind keyKind =
+                    field != nullptr ? KeyKindOf(*field) : BlackboardKeyKind::None;
+                if (field != nullptr && keyKind == wantedKind) {
+                    continue;
+                }
+                ContextPlace place(context_, selector->name());
+                const std::string wanted = std::string(KeyKindName(wantedKind)) + " key";
+                if (keyKind == BlackboardKeyKind::None) {
                     context_.Fail(kind.name + " reads the " + wanted + " \"" + key + "\", which " +
                                   boardKind_->name + " does not have");
                 }
                 context_.Fail(kind.name + " reads a " + wanted + " and \"" + key + "\" of " +
-                              boardKind_->name + " is a " + KeyKindName(field->keyKind) + " key");
+                              boardKind_->name + " is a " + KeyKindName(keyKind) + " key");
             }
         }
     }
@@ -194,11 +199,11 @@ private:
         if (!it->is_string()) {
             context_.Fail("expected a node kind name");
         }
-        const NodeKind* kind = NodeKinds::Get().Find(it->get<std::string>());
+        const NodeKind* kind = FindNodeKind(it->get<std::string>());
         if (kind == nullptr) {
             context_.Fail("unknown node kind \"" + it->get<std::string>() + "\"");
         }
-        if (kind->create == nullptr) {
+        if (kind->IsAbstract()) {
             context_.Fail("node kind " + kind->name + " is abstract");
         }
         return kind;
@@ -221,10 +226,11 @@ private:
         if (field == nullptr) {
             context_.Fail("unknown field \"" + key + "\" of " + kind.name);
         }
-        if (declaring->IsNotNegative(field) && value.is_number() && value.get<double>() < 0.0) {
+        if (field->min() && *field->min() == 0.0 && value.is_number() &&
+            value.get<double>() < 0.0) {
             context_.Fail(key + " of " + kind.name + " cannot be negative");
         }
-        field->Read(declaring->cast(&node), value, context_);
+        field->Read(declaring->cast(static_cast<BehaviorNode*>(&node)), value, context_);
     }
 
     TreeReadContext& context_;

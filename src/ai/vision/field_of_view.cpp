@@ -19,11 +19,6 @@ constexpr int kTriangles[] = {0, 1,  2,  0, 2,  3,  0,  3,  4,  0,  4,  8,  0,  
                               9, 10, 14, 9, 14, 13, 10, 11, 15, 10, 15, 14, 11, 12, 16, 11, 16, 15};
 static_assert(std::size(kTriangles) == 90);
 
-const auto kDeclared = DeclareType<FieldOfView, Behaviour>("FieldOfView")
-                           .Field("length", &FieldOfView::length)
-                           .Field("viewWidthAngle", &FieldOfView::viewWidthAngle)
-                           .Field("viewHeightAngle", &FieldOfView::viewHeightAngle);
-
 }  // namespace
 
 Vector3 FieldOfView::GetPoint(float r, float theta, float phi) {

@@ -35,18 +35,6 @@ void FieldTraits<AnimatorControllerPath>::Read(const nlohmann::json& value,
 
 namespace {
 
-// The parameter operations are invokable, so level design (inspector events, input scripts) can
-// drive an animator too.
-const auto kAnimatorType = DeclareType<Animator, Behaviour>("Animator")
-                               .Field("controller", &Animator::controller)
-                               .Field("speed", &Animator::speed)
-                               .Op("SetBool", &Animator::SetBool)
-                               .Op("SetFloat", &Animator::SetFloat)
-                               .Op("SetInt", &Animator::SetInt)
-                               .Op("SetTrigger", &Animator::SetTrigger)
-                               .Op("ResetTrigger", &Animator::ResetTrigger)
-                               .Op("Play", &Animator::Play);
-
 const std::string kNoName;
 
 Vector4 PackRotation(const Quaternion& q) {

@@ -7,9 +7,25 @@
 
 namespace sky {
 
+namespace {
+
+TimeState*& CurrentClock() {
+    static TimeState* clock = nullptr;
+    return clock;
+}
+
+}  // namespace
+
 TimeState& Time::State() {
-    static TimeState state;
-    return state;
+    static TimeState processClock;
+    TimeState* clock = CurrentClock();
+    return clock != nullptr ? *clock : processClock;
+}
+
+TimeState* Time::Use(TimeState* clock) {
+    TimeState* previous = CurrentClock();
+    CurrentClock() = clock;
+    return previous;
 }
 
 void Time::setFixedDeltaTime(float step) {

@@ -19,7 +19,10 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
-// Static shortcuts over the one clock of the running world.
+class World;
+
+// Static shortcuts over the clock of the current world (each world has its own), or over the
+// process's own clock while there is no world.
 class Time {
 public:
     static TimeState& State();
@@ -35,6 +38,11 @@ public:
     static double unscaledTime() { return State().unscaledTime; }
     static double realtimeSinceStartup() { return State().realtimeSinceStartup; }
     static long frameCount() { return State().frameCount; }
+
+private:
+    friend class World;
+    // Makes clock the one the shortcuts read (null: the process's own); returns the one before.
+    static TimeState* Use(TimeState* clock);
 };
 
 // The frame policy the window honours.

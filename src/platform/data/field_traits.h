@@ -1,17 +1,20 @@
 #pragma once
 // How each kind of authored field is copied, remapped and read from or written to JSON. One
 // FieldTraits specialisation per C++ type; the registry's fields call them. Class types
-// without a specialisation are records: their fields come from DeclareRecord (record.h).
+// without a specialisation are records: their fields come from the registry (type_registry.h).
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
 #include "platform/core/types.h"
+#include "platform/data/enum_names.h"
 #include "platform/data/remap_table.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
@@ -77,16 +80,9 @@ public:
     }
 };
 
-// Names of an enumeration's values, declared once per enum type next to it.
-template <class E>
-struct EnumNames {
-    static inline std::vector<std::pair<std::string, int>> values;
-};
-
-template <class E>
-void DeclareEnum(std::vector<std::pair<std::string, int>> values) {
-    EnumNames<E>::values = std::move(values);
-}
+// The named values of a registered enumeration ({name, number}); null when the enumeration
+// was never registered. An empty list is an open set that takes every value of its type.
+const std::vector<std::pair<std::string, long long>>* EnumValuesOf(const TypeInfo* info);
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -95,16 +91,15 @@ struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
 
-// Records (plain value structs with declared fields); see record.h.
-struct RecordInfo;
-template <class R>
-struct RecordSlot {
-    static inline const RecordInfo* info = nullptr;
-};
-void ReadRecord(const RecordInfo* info, void* record, const nlohmann::json& value,
+// Records (plain value structs with declared fields), registered like every other type.
+void ReadRecord(const TypeInfo* info, void* record, const nlohmann::json& value,
                 ReadContext& context);
-void RemapRecord(const RecordInfo* info, void* record, const RemapTable& table);
-nlohmann::json WriteRecord(const RecordInfo* info, const void* record);
+void RemapRecord(const TypeInfo* info, void* record, const RemapTable& table);
+nlohmann::json WriteRecord(const TypeInfo* info, const void* record);
+
+// Fails unless number is one of names' values; an empty list (an open set) takes every number.
+void CheckEnumNumber(const std::vector<std::pair<std::string, long long>>& names, long long number,
+                     ReadContext& context);
 
 // {"ref": path from the root of the object's tree} (with "component" for components), or null.
 nlohmann::json WriteReference(const Object* object);
@@ -118,19 +113,19 @@ struct FieldTraits {
     static constexpr FieldKind kKind = std::is_class_v<T> ? FieldKind::Record : FieldKind::Other;
     static void Remap(T& value, const RemapTable& table) {
         if constexpr (std::is_class_v<T>) {
-            RemapRecord(RecordSlot<T>::info, &value, table);
+            RemapRecord(TypeSlot<T>::info, &value, table);
         }
     }
     static void Read(const nlohmann::json& value, T& out, ReadContext& context) {
         if constexpr (std::is_class_v<T>) {
-            ReadRecord(RecordSlot<T>::info, &out, value, context);
+            ReadRecord(TypeSlot<T>::info, &out, value, context);
         } else {
             context.Fail("this field cannot be read from data");
         }
     }
     static nlohmann::json Write(const T& value) {
         if constexpr (std::is_class_v<T>) {
-            return WriteRecord(RecordSlot<T>::info, &value);
+            return WriteRecord(TypeSlot<T>::info, &value);
         } else {
             return nullptr;
         }
@@ -205,9 +200,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     using Underlying = std::underlying_type_t<E>;
     static constexpr FieldKind kKind = FieldKind::Enum;
     static void Remap(E&, const RemapTable&) {}
-    // By name, or by value (any value of the underlying type, as the enumerations of level data
-    // may hold unnamed ones).
+    // By name, or by number. Either must be one of the registered names' values, unless the
+    // enumeration is an open set (registered without names) or was never registered.
     static void Read(const nlohmann::json& value, E& out, ReadContext& context) {
+        const auto* names = EnumValuesOf(TypeSlot<E>::info);
         if (value.is_number()) {
             long double whole = 0;
             if (!ReadWholeNumber(
@@ -215,15 +211,21 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                     static_cast<long double>(std::numeric_limits<Underlying>::max()), whole)) {
                 context.Fail("enumeration value out of range");
             }
-            out = static_cast<E>(static_cast<Underlying>(whole));
+            const auto number = static_cast<Underlying>(whole);
+            if (names != nullptr) {
+                CheckEnumNumber(*names, static_cast<long long>(number), context);
+            }
+            out = static_cast<E>(number);
             return;
         }
         if (value.is_string()) {
             const auto& text = value.get_ref<const std::string&>();
-            for (const auto& [name, number] : EnumNames<E>::values) {
-                if (name == text) {
-                    out = static_cast<E>(number);
-                    return;
+            if (names != nullptr) {
+                for (const auto& [name, number] : *names) {
+                    if (name == text) {
+                        out = static_cast<E>(number);
+                        return;
+                    }
                 }
             }
             context.Fail("unknown name \"" + text + "\"");
@@ -231,9 +233,11 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         context.Fail("expected a name or a whole number");
     }
     static nlohmann::json Write(E value) {
-        for (const auto& [name, number] : EnumNames<E>::values) {
-            if (number == static_cast<long long>(value)) {
-                return name;
+        if (const auto* names = EnumValuesOf(TypeSlot<E>::info)) {
+            for (const auto& [name, number] : *names) {
+                if (number == static_cast<long long>(value)) {
+                    return name;
+                }
             }
         }
         return static_cast<long long>(value);

@@ -119,7 +119,7 @@ void ReadArgument(const nlohmann::json& binding, EventBinding& out, const EventS
             context.ReadReference(*arg, out.argObject.idSlot(), param.object);
         }
     } else {
-        param.check(*arg, context);
+        CheckArgument(param, *arg, context);
         out.argValue = *arg;
     }
     context.Leave();

@@ -2,7 +2,6 @@
 
 #include "platform/data/remap_table.h"
 #include "platform/data/type_registry.h"
-#include "platform/scene/tree_copier.h"
 
 namespace sky {
 namespace {
@@ -52,8 +51,6 @@ void RemapNode(GameObject& copy, const RemapTable& table) {
 }
 
 }  // namespace
-
-const bool kInstalled = (InstallTreeCopier(&CopyTemplateTree), true);
 
 std::unique_ptr<GameObject> CopyTemplateTree(const GameObject& original) {
     RemapTable table;

@@ -4,10 +4,32 @@
 
 namespace sky {
 
+const char* CategoryName(TypeCategory category) {
+    switch (category) {
+        case TypeCategory::Component:
+            return "component type";
+        case TypeCategory::Record:
+            return "record type";
+        case TypeCategory::Node:
+            return "node kind";
+        case TypeCategory::Blackboard:
+            return "blackboard kind";
+        case TypeCategory::Enum:
+            return "enumeration";
+    }
+    return "type";
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    const TypeInfo* declaring = nullptr;
+    return FindField(fieldName, declaring);
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName, const TypeInfo*& declaring) const {
     for (const TypeInfo* type = this; type != nullptr; type = type->base()) {
         for (const auto& field : type->fields) {
             if (field->name() == fieldName) {
+                declaring = type;
                 return field.get();
             }
         }
@@ -63,12 +85,31 @@ Component* TypeInfo::AddTo(GameObject& object) const {
     return addTo(object);
 }
 
+nlohmann::json TypeInfo::Defaults() const {
+    nlohmann::json out = nlohmann::json::object();
+    if (make == nullptr) {
+        return out;
+    }
+    std::unique_ptr<void, void (*)(void*)> object(make(), destroy);
+    std::vector<const TypeInfo*> levels;
+    for (const TypeInfo* type = this; type != nullptr; type = type->base()) {
+        levels.insert(levels.begin(), type);
+    }
+    for (const TypeInfo* level : levels) {
+        const void* owner = level->castConst(object.get());
+        for (const auto& field : level->fields) {
+            out[field->name()] = field->Write(owner);
+        }
+    }
+    return out;
+}
+
 void TypeInfo::CopyFields(const Component& source, Component& destination) const {
     if (const TypeInfo* parent = base()) {
         parent->CopyFields(source, destination);
     }
-    const void* from = castConst(&source);
-    void* to = cast(&destination);
+    const void* from = castConst(static_cast<const Component*>(&source));
+    void* to = cast(static_cast<Component*>(&destination));
     for (const auto& field : fields) {
         field->Copy(from, to);
     }
@@ -78,7 +119,7 @@ void TypeInfo::RemapFields(Component& component, const RemapTable& table) const 
     if (const TypeInfo* parent = base()) {
         parent->RemapFields(component, table);
     }
-    void* owner = cast(&component);
+    void* owner = cast(static_cast<Component*>(&component));
     for (const auto& field : fields) {
         field->Remap(owner, table);
     }
@@ -89,42 +130,131 @@ TypeRegistry& TypeRegistry::Get() {
     return registry;
 }
 
-const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+bool TypeRegistry::BeginFolder(std::string_view folder) {
+    for (const std::string& done : folders_) {
+        if (done == folder) {
+            return false;
+        }
+    }
+    folders_.emplace_back(folder);
+    return true;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name, TypeCategory category) const {
     for (const auto& type : types_) {
-        if (type->name == name) {
+        if (type->category == category && type->name == name) {
             return type.get();
         }
     }
     return nullptr;
 }
 
-TypeInfo& TypeRegistry::Add(std::string name) {
-    if (Find(name) != nullptr) {
-        throw DuplicateKeyError("component type " + name);
+const TypeInfo* TypeRegistry::Find(std::type_index cppType) const {
+    for (const auto& type : types_) {
+        if (type->cppType == cppType) {
+            return type.get();
+        }
     }
-    types_.push_back(std::make_unique<TypeInfo>());
-    types_.back()->name = std::move(name);
-    return *types_.back();
+    return nullptr;
 }
 
-namespace detail {
+TypeInfo& TypeRegistry::Add(std::string name, TypeCategory category, std::type_index cppType) {
+    if (Find(name, category) != nullptr) {
+        throw DuplicateKeyError(std::string(CategoryName(category)) + " " + name);
+    }
+    if (Find(cppType) != nullptr) {
+        throw DuplicateKeyError(std::string(CategoryName(category)) + " " + name +
+                                ": its C++ type is registered already");
+    }
+    types_.push_back(std::make_unique<TypeInfo>());
+    TypeInfo& info = *types_.back();
+    info.name = std::move(name);
+    info.category = category;
+    info.cppType = cppType;
+    return info;
+}
 
-void CheckNamedEnumValue(const std::vector<std::pair<std::string, int>>& names, long long value,
-                         ReadContext& context) {
+const std::vector<std::pair<std::string, long long>>* EnumValuesOf(const TypeInfo* info) {
+    return info != nullptr ? &info->enumValues : nullptr;
+}
+
+void CheckEnumNumber(const std::vector<std::pair<std::string, long long>>& names, long long number,
+                     ReadContext& context) {
     if (names.empty()) {
         return;
     }
     std::string known;
-    for (const auto& [name, number] : names) {
-        if (number == value) {
+    for (const auto& [name, value] : names) {
+        if (value == number) {
             return;
         }
-        known += (known.empty() ? "" : ", ") + name + " (" + std::to_string(number) + ")";
+        known += (known.empty() ? "" : ", ") + name + " (" + std::to_string(value) + ")";
     }
-    context.Fail("enumeration value " + std::to_string(value) + " is none of " + known);
+    context.Fail("enumeration value " + std::to_string(number) + " is none of " + known);
 }
 
-}  // namespace detail
+void CheckArgument(const ParamInfo& param, const nlohmann::json& value, ReadContext& context) {
+    if (param.check != nullptr) {
+        param.check(value, context);
+    }
+    if (!value.is_number() || (!param.min && !param.max)) {
+        return;
+    }
+    const double number = value.get<double>();
+    if ((param.min && number < *param.min) || (param.max && number > *param.max)) {
+        const auto text = [](double bound) {
+            nlohmann::json shown = bound;
+            return shown.dump();
+        };
+        context.Fail("argument " + value.dump() + " is outside " +
+                     (param.min ? text(*param.min) : std::string("-inf")) + " to " +
+                     (param.max ? text(*param.max) : std::string("inf")));
+    }
+}
+
+void ReadRecord(const TypeInfo* info, void* record, const nlohmann::json& value,
+                ReadContext& context) {
+    if (info == nullptr) {
+        context.Fail("this field's type is not declared as a record and cannot be read");
+    }
+    if (!value.is_object()) {
+        context.Fail("expected an object (a " + info->name + ")");
+    }
+    for (const auto& [key, fieldValue] : value.items()) {
+        context.Enter(key);
+        const FieldInfo* field = info->FindField(key);
+        if (field == nullptr) {
+            context.Fail("unknown field \"" + key + "\" of " + info->name);
+        }
+        field->Read(record, fieldValue, context);
+        context.Leave();
+    }
+    for (const auto& field : info->fields) {
+        if (field->required() && !value.contains(field->name())) {
+            context.Fail("missing required field \"" + field->name() + "\" of " + info->name);
+        }
+    }
+}
+
+void RemapRecord(const TypeInfo* info, void* record, const RemapTable& table) {
+    if (info == nullptr) {
+        return;
+    }
+    for (const auto& field : info->fields) {
+        field->Remap(record, table);
+    }
+}
+
+nlohmann::json WriteRecord(const TypeInfo* info, const void* record) {
+    if (info == nullptr) {
+        return nullptr;
+    }
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& field : info->fields) {
+        out[field->name()] = field->Write(record);
+    }
+    return out;
+}
 
 namespace {
 

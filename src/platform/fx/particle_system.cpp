@@ -5,7 +5,6 @@
 
 #include "platform/core/random.h"
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/fx/particle_simulation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -16,38 +15,6 @@ namespace {
 
 // The shortest cycle a looping system runs, so that a zero duration cannot spin forever.
 constexpr float kMinimumCycle = 1e-3f;
-
-const bool kEnums = [] {
-    DeclareEnum<ParticleShape>({{"Cone", 0}, {"Sphere", 1}});
-    DeclareEnum<ParticleSpace>({{"World", 0}, {"Local", 1}});
-    DeclareEnum<ParticleStopAction>({{"None", 0}, {"Disable", 1}, {"Destroy", 2}});
-    return true;
-}();
-
-const auto kParticleSystemType = DeclareType<ParticleSystem>("ParticleSystem")
-                                     .Field("duration", &ParticleSystem::duration)
-                                     .Field("looping", &ParticleSystem::looping)
-                                     .Field("playOnAwake", &ParticleSystem::playOnAwake)
-                                     .Field("maxParticles", &ParticleSystem::maxParticles)
-                                     .Field("rateOverTime", &ParticleSystem::rateOverTime)
-                                     .Field("burstCount", &ParticleSystem::burstCount)
-                                     .Field("burstTime", &ParticleSystem::burstTime)
-                                     .Field("startLifetime", &ParticleSystem::startLifetime)
-                                     .Field("startSpeed", &ParticleSystem::startSpeed)
-                                     .Field("startSize", &ParticleSystem::startSize)
-                                     .Field("startColor", &ParticleSystem::startColor)
-                                     .Field("endColor", &ParticleSystem::endColor)
-                                     .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
-                                     .Field("gravityModifier", &ParticleSystem::gravityModifier)
-                                     .Field("drag", &ParticleSystem::drag)
-                                     .Field("shape", &ParticleSystem::shape)
-                                     .Field("shapeRadius", &ParticleSystem::shapeRadius)
-                                     .Field("shapeAngle", &ParticleSystem::shapeAngle)
-                                     .Field("shapeRotation", &ParticleSystem::shapeRotation)
-                                     .Field("simulationSpace", &ParticleSystem::simulationSpace)
-                                     .Field("stopAction", &ParticleSystem::stopAction)
-                                     .Op("Play", &ParticleSystem::Play)
-                                     .Op("Clear", &ParticleSystem::Clear);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/mathf.h"
-#include "platform/data/type_registry.h"
 #include "platform/graphics/render_lists.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
@@ -37,15 +36,6 @@ Camera* FindMainIn(const GameObject& object) {
 }
 
 }  // namespace
-
-const bool Camera::kDeclared = [] {
-    DeclareType<Camera, Behaviour>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView_)
-        .Field("nearClipPlane", &Camera::nearClipPlane_)
-        .Field("farClipPlane", &Camera::farClipPlane_)
-        .Field("backgroundColor", &Camera::backgroundColor_);
-    return true;
-}();
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return WorldToScreenPoint(world, static_cast<float>(Screen::width()),

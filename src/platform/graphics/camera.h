@@ -43,7 +43,7 @@ public:
 
 private:
     friend class RenderLists;
-    static const bool kDeclared;
+    friend struct GraphicsFields;
 
     std::int32_t liveSlot_ = -1;  // in the world's list of live cameras
 

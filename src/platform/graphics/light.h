@@ -22,7 +22,7 @@ public:
 
 private:
     friend class RenderLists;
-    static const bool kDeclared;
+    friend struct GraphicsFields;
 
     Color color_{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity_ = 1.0f;

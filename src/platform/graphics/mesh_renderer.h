@@ -35,7 +35,7 @@ public:
 
 private:
     friend class RenderLists;
-    static const bool kDeclared;
+    friend struct GraphicsFields;
 
     PrimitiveType primitive_ = PrimitiveType::Cube;
     std::shared_ptr<Mesh> mesh_;

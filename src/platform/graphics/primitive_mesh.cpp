@@ -174,17 +174,6 @@ Mesh Quad() {
     return builder.Build("Quad");
 }
 
-const bool kEnumDeclared = [] {
-    DeclareEnum<PrimitiveType>({{"Cube", 0},
-                                {"Sphere", 1},
-                                {"Capsule", 2},
-                                {"Cylinder", 3},
-                                {"Cone", 4},
-                                {"Plane", 5},
-                                {"Quad", 6}});
-    return true;
-}();
-
 }  // namespace
 
 const Mesh& PrimitiveMesh(PrimitiveType type) {

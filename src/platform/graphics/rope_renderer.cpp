@@ -3,19 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/data/type_registry.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
 namespace {
-
-const auto kDeclared = DeclareType<RopeRenderer, Behaviour>("RopeRenderer")
-                           .Field("startPoint", &RopeRenderer::startPoint)
-                           .Field("endPoint", &RopeRenderer::endPoint)
-                           .Field("width", &RopeRenderer::width)
-                           .Field("color", &RopeRenderer::color);
 
 // Corners 0..3 ring the start, 4..7 the end, in the same turn. Four sides and two caps; the
 // mesh renderer draws run-time meshes from both sides, so the winding does not matter.

@@ -5,22 +5,12 @@
 #include <cmath>
 
 #include "platform/core/vector_math.h"
-#include "platform/data/type_registry.h"
 #include "platform/nav/nav_mesh_world.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 
 namespace sky {
 namespace {
-
-const auto kDeclared = DeclareType<NavMeshAgent, Behaviour>("NavMeshAgent")
-                           .Field("speed", &NavMeshAgent::speed)
-                           .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-                           .Field("acceleration", &NavMeshAgent::acceleration)
-                           .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-                           .Field("radius", &NavMeshAgent::radius)
-                           .Field("height", &NavMeshAgent::height)
-                           .Field("areaMask", &NavMeshAgent::areaMask);
 
 bool IsPlanning(unsigned char targetState) {
     return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||

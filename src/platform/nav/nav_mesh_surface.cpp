@@ -1,24 +1,9 @@
 #include "platform/nav/nav_mesh_surface.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/nav/nav_mesh_world.h"
 #include "platform/scene/world.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<NavMeshSurface>("NavMeshSurface")
-                           .Field("walkableLayers", &NavMeshSurface::walkableLayers)
-                           .Field("obstacleLayers", &NavMeshSurface::obstacleLayers)
-                           .Field("agentRadius", &NavMeshSurface::agentRadius)
-                           .Field("agentHeight", &NavMeshSurface::agentHeight)
-                           .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
-                           .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
-                           .Field("cellSize", &NavMeshSurface::cellSize)
-                           .Field("cellHeight", &NavMeshSurface::cellHeight);
-
-}  // namespace
-
 void NavMeshSurface::Awake() {
     if (World* owner = world()) {
         owner->System<NavMeshWorld>().RequestBuild(settings());

@@ -1,15 +1,6 @@
 #include "platform/physics/box_collider.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
-namespace {
-
-const auto kDeclared =
-    DeclareType<BoxCollider, Collider>("BoxCollider").Field("size", &BoxCollider::size);
-
-}  // namespace
-
 void BoxCollider::SetSize(const Vector3& value) {
     size = value;
     MarkChanged();

@@ -1,18 +1,8 @@
 #include "platform/physics/capsule_collider.h"
 
 #include "platform/core/errors.h"
-#include "platform/data/type_registry.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<CapsuleCollider, Collider>("CapsuleCollider")
-                           .Field("radius", &CapsuleCollider::radius)
-                           .Field("height", &CapsuleCollider::height)
-                           .Field("direction", &CapsuleCollider::direction);
-
-}  // namespace
-
 void CapsuleCollider::SetRadius(float value) {
     radius = value;
     MarkChanged();

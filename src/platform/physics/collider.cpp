@@ -1,6 +1,5 @@
 #include "platform/physics/collider.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/simulation.h"
@@ -12,10 +11,6 @@ std::uint64_t NextSerial() {
     static std::uint64_t next = 0;
     return ++next;
 }
-
-const auto kDeclared = DeclareType<Collider, Behaviour>("Collider")
-                           .Field("center", &Collider::center)
-                           .Field("isTrigger", &Collider::isTrigger);
 
 }  // namespace
 

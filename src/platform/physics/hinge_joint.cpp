@@ -1,19 +1,9 @@
 #include "platform/physics/hinge_joint.h"
 
 #include "platform/core/mathf.h"
-#include "platform/data/type_registry.h"
 #include "platform/physics/joint_set.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<HingeJoint, Joint>("HingeJoint")
-                           .Field("useLimits", &HingeJoint::useLimits)
-                           .Field("minAngle", &HingeJoint::minAngle)
-                           .Field("maxAngle", &HingeJoint::maxAngle);
-
-}  // namespace
-
 float HingeJoint::angle() const {
     auto* hinge = static_cast<btHingeConstraint*>(physics_detail::JointSet::ConstraintOf(*this));
     return hinge != nullptr ? hinge->getHingeAngle() * mathf::kRad2Deg : 0.0f;

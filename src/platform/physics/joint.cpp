@@ -1,22 +1,11 @@
 #include "platform/physics/joint.h"
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/simulation.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<Joint, Behaviour>("Joint")
-                           .Field("connectedBody", &Joint::connectedBody)
-                           .Field("anchor", &Joint::anchor)
-                           .Field("axis", &Joint::axis)
-                           .Field("enableCollision", &Joint::enableCollision);
-
-}  // namespace
-
 Joint::~Joint() {
     // Worlds tear down without lifecycle calls; a registered joint still leaves its world.
     if (physics_ != nullptr) {

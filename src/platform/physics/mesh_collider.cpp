@@ -1,16 +1,6 @@
 #include "platform/physics/mesh_collider.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<MeshCollider, Collider>("MeshCollider")
-                           .Field("sharedMesh", &MeshCollider::sharedMesh)
-                           .Field("convex", &MeshCollider::convex);
-
-}  // namespace
-
 void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     sharedMesh = std::move(mesh);
     MarkChanged();

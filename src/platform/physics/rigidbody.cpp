@@ -2,20 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/data/type_registry.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/simulation.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
 namespace {
-
-const auto kDeclared = DeclareType<Rigidbody>("Rigidbody")
-                           .Field("mass", &Rigidbody::mass)
-                           .Field("drag", &Rigidbody::drag)
-                           .Field("angularDrag", &Rigidbody::angularDrag)
-                           .Field("useGravity", &Rigidbody::useGravity)
-                           .Field("isKinematic", &Rigidbody::isKinematic);
 
 constexpr float kMinimumMass = 1e-4f;
 

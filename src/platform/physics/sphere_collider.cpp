@@ -1,15 +1,6 @@
 #include "platform/physics/sphere_collider.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
-namespace {
-
-const auto kDeclared = DeclareType<SphereCollider, Collider>("SphereCollider")
-                           .Field("radius", &SphereCollider::radius);
-
-}  // namespace
-
 void SphereCollider::SetRadius(float value) {
     radius = value;
     MarkChanged();

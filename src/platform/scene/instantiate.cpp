@@ -18,6 +18,10 @@ void InstallTreeCopier(TreeCopier copier) {
     InstalledCopier() = copier;
 }
 
+TreeCopier InstalledTreeCopier() {
+    return InstalledCopier();
+}
+
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     return InstantiateTree(original, parent, nullptr, nullptr);
 }
@@ -32,11 +36,10 @@ GameObject* World::InstantiateTree(const GameObject& original, Transform* parent
     if (parent != nullptr && parent->world() != this) {
         throw InvalidCastError("parent belongs to another world");
     }
-    const TreeCopier copier = InstalledCopier();
-    // The data layer installs it at start-up; without it nothing could ever be copied.
-    SKY_ASSERT(copier != nullptr, "no tree copier is installed");
+    // The data layer installs the default at start-up; without one nothing could ever be copied.
+    SKY_ASSERT(copier_ != nullptr, "the world has no tree copier");
     // Built detached (nothing wakes while it is built), then joined to the world and woken.
-    std::unique_ptr<GameObject> copy = copier(original);
+    std::unique_ptr<GameObject> copy = copier_(original);
 
     GameObject* raw = copy.get();
     Adopt(*raw);

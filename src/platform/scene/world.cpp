@@ -8,6 +8,7 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/scene/guarded_call.h"
+#include "platform/scene/tree_copier.h"
 
 namespace sky {
 namespace {
@@ -34,9 +35,11 @@ void RunList(ComponentList& list, const char* name) {
 
 }  // namespace
 
-World::World() : previous_(CurrentWorld()) {
+World::World() : World(InstalledTreeCopier()) {}
+
+World::World(TreeCopier copier) : previous_(CurrentWorld()), copier_(copier) {
     CurrentWorld() = this;
-    Time::Reset();
+    previousClock_ = Time::Use(&clock_);
 }
 
 World::~World() {
@@ -48,6 +51,11 @@ World::~World() {
     roots_.clear();
     systems_.clear();
     CurrentWorld() = previous_;
+    Time::Use(previousClock_);
+    if (previousClock_ == nullptr) {
+        // With no world left, the shortcuts go on reading where the last one stopped.
+        Time::State() = clock_;
+    }
 }
 
 World* World::Current() {

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/time.h"
 #include "platform/core/types.h"
 #include "platform/scene/component_list.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/tree_copier.h"
 
 namespace sky {
 
@@ -42,7 +44,11 @@ public:
 
 class World {
 public:
+    // A world is given how it copies trees (tree_copier.h); without one, the start-up default.
+    // It has a clock of its own (time.h), fresh at its start, which Time's shortcuts read while
+    // it is the current world.
     World();
+    explicit World(TreeCopier copier);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -153,6 +159,9 @@ private:
     static void FindAllInTree(const GameObject& object, std::vector<T*>& out);
 
     World* previous_ = nullptr;
+    TreeCopier copier_ = nullptr;
+    TimeState clock_;
+    TimeState* previousClock_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> roots_;
     ComponentList updateList_{kUpdateList};
     ComponentList fixedList_{kFixedList};

@@ -3,7 +3,6 @@
 #include "platform/core/errors.h"
 #include "platform/core/vector_math.h"
 #include "platform/data/inspector_event.h"
-#include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tween.h"
@@ -13,49 +12,6 @@
 
 namespace sky {
 namespace {
-
-const bool kEnumsDeclared = [] {
-    DeclareEnum<TweenAnimationType>({{"Move", 0},
-                                     {"LocalMove", 1},
-                                     {"Rotate", 2},
-                                     {"LocalRotate", 3},
-                                     {"Scale", 4},
-                                     {"PunchPosition", 5},
-                                     {"PunchRotation", 6},
-                                     {"PunchScale", 7},
-                                     {"AnchorPosition", 8},
-                                     {"Fade", 9}});
-    DeclareEnum<Ease>(
-        {{"Linear", 0},      {"InSine", 1},       {"OutSine", 2},    {"InOutSine", 3},
-         {"InQuad", 4},      {"OutQuad", 5},      {"InOutQuad", 6},  {"InCubic", 7},
-         {"OutCubic", 8},    {"InOutCubic", 9},   {"InQuart", 10},   {"OutQuart", 11},
-         {"InOutQuart", 12}, {"InExpo", 13},      {"OutExpo", 14},   {"InOutExpo", 15},
-         {"InBack", 16},     {"OutBack", 17},     {"InOutBack", 18}, {"InElastic", 19},
-         {"OutElastic", 20}, {"InOutElastic", 21}});
-    DeclareEnum<LoopType>({{"Restart", 0}, {"Yoyo", 1}});
-    DeclareEnum<UpdateOn>({{"GameTime", 0}, {"RealTime", 1}});
-    return true;
-}();
-
-const auto kDeclared = DeclareType<TweenAnimation, Behaviour>("TweenAnimation")
-                           .Field("animationType", &TweenAnimation::animationType)
-                           .Field("endValue", &TweenAnimation::endValue)
-                           .Field("endAlpha", &TweenAnimation::endAlpha)
-                           .Field("duration", &TweenAnimation::duration)
-                           .Field("delay", &TweenAnimation::delay)
-                           .Field("easeType", &TweenAnimation::easeType)
-                           .Field("loops", &TweenAnimation::loops)
-                           .Field("loopType", &TweenAnimation::loopType)
-                           .Field("isRelative", &TweenAnimation::isRelative)
-                           .Field("autoPlay", &TweenAnimation::autoPlay)
-                           .Field("updateOn", &TweenAnimation::updateOn)
-                           .Field("vibrato", &TweenAnimation::vibrato)
-                           .Field("elasticity", &TweenAnimation::elasticity)
-                           .Field("onComplete", &TweenAnimation::onComplete)
-                           .Op("Play", &TweenAnimation::Play)
-                           .Op("Restart", &TweenAnimation::Restart)
-                           .Op("Kill", &TweenAnimation::Kill)
-                           .Op("Complete", &TweenAnimation::Complete);
 
 template <class T>
 T& Required(const GameObject& object, const char* what) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
@@ -20,17 +19,6 @@ ScreenProjection& DefaultCamera() {
 Vector2 ScreenSize() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
-
-const bool kEnumsDeclared = [] {
-    DeclareEnum<RenderMode>({{"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}});
-    return true;
-}();
-
-const auto kDeclared = DeclareType<Canvas, Behaviour>("Canvas")
-                           .Field("renderMode", &Canvas::renderMode)
-                           .Field("sortingOrder", &Canvas::sortingOrder)
-                           .Field("referenceResolution", &Canvas::referenceResolution)
-                           .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 
 }  // namespace
 

@@ -3,28 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/type_registry.h"
 #include "platform/ui/nine_slice.h"
 
 namespace sky {
-
-struct ImageFields {
-    static inline const bool kEnums = [] {
-        DeclareEnum<Image::Type>({{"Simple", 0}, {"Filled", 1}, {"Sliced", 2}});
-        DeclareEnum<Image::FillMethod>({{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
-        return true;
-    }();
-    // "type" names the component in data, so the image's type is authored as "imageType".
-    static inline const auto kDeclared = DeclareType<Image, Graphic>("Image")
-                                             .Field("sprite", &Image::sprite)
-                                             .Field("imageType", &Image::type)
-                                             .Field("fillMethod", &Image::fillMethod)
-                                             .Field("fillAmount", &Image::fillAmount_)
-                                             .Field("fillOrigin", &Image::fillOrigin)
-                                             .Field("fillClockwise", &Image::fillClockwise)
-                                             .Field("sliceBorder", &Image::sliceBorder)
-                                             .Field("sliceScale", &Image::sliceScale);
-};
 
 void Image::SetFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);

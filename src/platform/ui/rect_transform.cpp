@@ -9,13 +9,6 @@
 namespace sky {
 namespace {
 
-const auto kDeclared = DeclareType<RectTransform>("RectTransform")
-                           .Field("anchorMin", &RectTransform::anchorMin)
-                           .Field("anchorMax", &RectTransform::anchorMax)
-                           .Field("pivot", &RectTransform::pivot)
-                           .Field("anchoredPosition", &RectTransform::anchoredPosition)
-                           .Field("sizeDelta", &RectTransform::sizeDelta);
-
 Canvas* OwnCanvas(const GameObject& object) {
     Canvas* canvas = object.GetComponent<Canvas>();
     return canvas != nullptr && canvas->enabledSelf() ? canvas : nullptr;

@@ -1,32 +1,7 @@
 #include "platform/ui/text.h"
 
-#include "platform/data/type_registry.h"
-
 namespace sky {
 namespace {
-
-const bool kEnums = [] {
-    DeclareEnum<TextAnchor>({{"UpperLeft", 0},
-                             {"UpperCenter", 1},
-                             {"UpperRight", 2},
-                             {"MiddleLeft", 3},
-                             {"MiddleCenter", 4},
-                             {"MiddleRight", 5},
-                             {"LowerLeft", 6},
-                             {"LowerCenter", 7},
-                             {"LowerRight", 8}});
-    DeclareEnum<FontStyle>({{"Normal", 0}, {"Bold", 1}});
-    return true;
-}();
-
-const auto kDeclared = DeclareType<Text, Graphic>("Text")
-                           .Field("text", &Text::text)
-                           .Field("fontSize", &Text::fontSize)
-                           .Field("fontStyle", &Text::fontStyle)
-                           .Field("alignment", &Text::alignment)
-                           .Field("lineSpacing", &Text::lineSpacing)
-                           .Field("outlineColor", &Text::outlineColor)
-                           .Field("outlineWidth", &Text::outlineWidth);
 
 // The eight directions of an outline, a unit apart from the glyph.
 constexpr float kDiagonal = 0.70710678f;

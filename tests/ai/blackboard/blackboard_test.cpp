@@ -22,16 +22,23 @@ public:
     bool flag = true;
 };
 
-namespace {
+namespace {}  // namespace
 
-const auto kZoo = DeclareBlackboard<ZooBlackboard>("ZooBlackboard")
-                      .Field("count", &ZooBlackboard::count)
-                      .Field("wide", &ZooBlackboard::wide)
-                      .Field("speed", &ZooBlackboard::speed)
-                      .Field("label", &ZooBlackboard::label)
-                      .Field("anything", &ZooBlackboard::anything)
-                      .Field("someObject", &ZooBlackboard::someObject)
-                      .Field("flag", &ZooBlackboard::flag);
+void RegisterBlackboardTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/ai/blackboard/blackboard_test")) {
+        return;
+    }
+    registry.Declare<ZooBlackboard, Blackboard>("ZooBlackboard")
+        .Field("count", &ZooBlackboard::count)
+        .Field("wide", &ZooBlackboard::wide)
+        .Field("speed", &ZooBlackboard::speed)
+        .Field("label", &ZooBlackboard::label)
+        .Field("anything", &ZooBlackboard::anything)
+        .Field("someObject", &ZooBlackboard::someObject)
+        .Field("flag", &ZooBlackboard::flag);
+}
+
+namespace {
 
 class BlackboardTest : public AiTest {};
 

@@ -9,17 +9,21 @@ std::vector<std::string>& NodeJournal() {
     return journal;
 }
 
-namespace {
+namespace {}  // namespace
 
-const bool kDeclared = [] {
-    DeclareNode<ScriptedNode, BehaviorActionNode>("ScriptedNode")
+void RegisterTreeTestNodesTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/ai/tree/tree_test_nodes")) {
+        return;
+    }
+    registry.Declare<ScriptedNode, BehaviorActionNode>("ScriptedNode")
         .Field("label", &ScriptedNode::label)
         .Field("script", &ScriptedNode::script);
-    DeclareNode<TwoKeyNode, BehaviorActionNode>("TwoKeyNode")
-        .Selector("first", &TwoKeyNode::first, BlackboardKeyKind::Bool)
-        .Selector("second", &TwoKeyNode::second, BlackboardKeyKind::Int);
-    return true;
-}();
+    registry.Declare<TwoKeyNode, BehaviorActionNode>("TwoKeyNode")
+        .Field("first", &TwoKeyNode::first)
+        .Selects(BlackboardKeyKind::Bool)
+        .Field("second", &TwoKeyNode::second)
+        .Selects(BlackboardKeyKind::Int);
+}
 
-}  // namespace
+namespace {}  // namespace
 }  // namespace sky::test

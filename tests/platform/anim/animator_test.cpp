@@ -66,7 +66,6 @@ public:
     std::vector<std::string> entered;
     std::string redirect;
 };
-const auto kStateProbe = DeclareType<StateProbe, Behaviour>("TestStateProbe");
 
 // A listener whose type no state names.
 class UnlistedProbe : public Behaviour, public AnimatorStateListener {
@@ -74,7 +73,17 @@ public:
     void OnAnimatorStateEnter(Animator&, const AnimatorState&) override { ++calls; }
     int calls = 0;
 };
-const auto kUnlistedProbe = DeclareType<UnlistedProbe, Behaviour>("TestUnlistedProbe");
+}  // namespace
+
+void RegisterAnimatorTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/platform/anim/animator_test")) {
+        return;
+    }
+    registry.Declare<StateProbe, Behaviour>("TestStateProbe");
+    registry.Declare<UnlistedProbe, Behaviour>("TestUnlistedProbe");
+}
+
+namespace {
 
 using AnimatorTransitions = AnimatorRig;
 

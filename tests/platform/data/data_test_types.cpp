@@ -1,6 +1,5 @@
 #include "data_test_types.h"
 
-#include "platform/data/record.h"
 #include "platform/data/type_registry.h"
 #include "platform/scene/game_object.h"
 
@@ -33,21 +32,34 @@ std::vector<std::string>& Probe::Log() {
     return log;
 }
 
+namespace {}  // namespace
+
 namespace {
 
-const bool kDeclared = [] {
-    DeclareEnum<Mood>({{"Calm", 0}, {"Angry", 1}, {"Sad", 2}});
-    DeclareRecord<Page>("Page")
+constexpr EnumName<Mood> kMoodNames[] = {
+    {"Calm", Mood::Calm},
+    {"Angry", Mood::Angry},
+    {"Sad", Mood::Sad},
+};
+
+}  // namespace
+
+void RegisterDataTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/platform/data/data_test_types")) {
+        return;
+    }
+    registry.Enum<Mood>("Mood", kMoodNames);
+    registry.Declare<Page>("Page")
         .Field("text", &Page::text)
         .Field("showMask", &Page::showMask)
         .Field("targetObject", &Page::targetObject)
         .Field("maskScale", &Page::maskScale)
         .Field("mood", &Page::mood);
-    DeclareRecord<PoolEntry>("PoolEntry")
+    registry.Declare<PoolEntry>("PoolEntry")
         .Field("tag", &PoolEntry::tag)
         .Field("objectToPool", &PoolEntry::objectToPool)
         .Field("amountToPool", &PoolEntry::amountToPool);
-    DeclareType<Probe, Behaviour>("Probe")
+    registry.Declare<Probe, Behaviour>("Probe")
         .Op("Hit", &Probe::Hit)
         .Op("Say", static_cast<void (Probe::*)(std::string)>(&Probe::Say))
         .Op("Say", static_cast<void (Probe::*)(std::string, int)>(&Probe::Say))
@@ -55,7 +67,7 @@ const bool kDeclared = [] {
         .Op("TakeTransform", &Probe::TakeTransform)
         .StaticOp("Count", &Probe::Count)
         .StaticOp("Feel", &Probe::Feel);
-    DeclareType<FieldZoo, Behaviour>("FieldZoo")
+    registry.Declare<FieldZoo, Behaviour>("FieldZoo")
         .Field("flag", &FieldZoo::flag)
         .Field("count", &FieldZoo::count)
         .Field("speed", &FieldZoo::speed)
@@ -85,13 +97,12 @@ const bool kDeclared = [] {
         .Field("onDetected", &FieldZoo::onDetected)
         .Field("onSaid", &FieldZoo::onSaid)
         .Field("onCounted", &FieldZoo::onCounted);
-    DeclareType<Gun, Behaviour>("Gun")
+    registry.Declare<Gun, Behaviour>("Gun")
         .Field("fireDelay", &Gun::fireDelay)
         .Field("ammo", &Gun::ammo)
         .Field("muzzle", &Gun::muzzle);
-    DeclareType<Needy>("Needy").Field("target", &Needy::target).Required();
-    return true;
-}();
+    registry.Declare<Needy>("Needy").Field("target", &Needy::target).Required();
+}
 
-}  // namespace
+namespace {}  // namespace
 }  // namespace sky::test

@@ -15,7 +15,7 @@ const char* const kZoo = R"({
   "children": [{"name": "Anchor", "components": [{"type": "Probe"}]}, {"name": "Other"}],
   "components": [{"type": "FieldZoo",
     "flag": true, "count": -42, "speed": 2.5, "label": "héllo",
-    "mood": "Angry", "rawMood": 7,
+    "mood": "Angry", "rawMood": "Sad",
     "v2": [1.5, -2.0], "v3": [1.0, 2.0, 3.0], "v4": [0.25, 0.5, 0.75, 1.0],
     "color": [1.0, 0.5, 0.0, 0.25], "rotation": [0.0, 0.0, 0.0],
     "mask": ["Ground", "Enemy"], "rawMask": 8,
@@ -58,7 +58,7 @@ TEST_F(DataTest, EveryFieldKindReadsAndWritesBackTheSameData) {
     auto copy = CopyTemplateTree(*tree);
     expectRoundTrip(*copy);
 
-    EXPECT_EQ(zoo->rawMood, static_cast<Mood>(7));
+    EXPECT_EQ(zoo->rawMood, Mood::Sad);
     EXPECT_EQ(zoo->mask.value, (1u << 8) | (1u << 10));
     EXPECT_EQ(zoo->anchor.Get(), &tree->child(0).transform());
     EXPECT_EQ(zoo->probe.Get(), tree->child(0).GetComponent<Probe>());
@@ -87,6 +87,17 @@ struct KindCase {
     const char* message;
 };
 
+TEST_F(DataTest, AnEnumerationTakesTheNumberOfANamedValue) {
+    auto tree = assets.BuildFromText(
+        R"({"components": [{"type": "FieldZoo", "mood": 2, "moods": [1.0, 0]}]})", "level.json");
+    const auto* zoo = tree->GetComponent<FieldZoo>();
+    ASSERT_NE(zoo, nullptr);
+    EXPECT_EQ(zoo->mood, Mood::Sad);
+    EXPECT_EQ(zoo->moods, (std::vector<Mood>{Mood::Angry, Mood::Calm}));
+    // Written back by name.
+    EXPECT_EQ(TypeOf<FieldZoo>()->FindField("mood")->Write(zoo), "Sad");
+}
+
 TEST_F(DataTest, AValueOfTheWrongKindNamesItsPlace) {
     const KindCase cases[] = {
         {"flag", "1", "expected true or false"},
@@ -97,6 +108,10 @@ TEST_F(DataTest, AValueOfTheWrongKindNamesItsPlace) {
         {"label", "3", "expected a string"},
         {"mood", "\"Angy\"", "unknown name \"Angy\""},
         {"mood", "true", "expected a name or a whole number"},
+        // A number stands for the value it names, and only for one that is named.
+        {"mood", "7", "enumeration value 7 is none of Calm (0), Angry (1), Sad (2)"},
+        {"mood", "-1", "enumeration value -1 is none of Calm (0), Angry (1), Sad (2)"},
+        {"moods", "[0, 3]", "enumeration value 3 is none of Calm (0), Angry (1), Sad (2)"},
         {"v3", "[1, 2]", "expected a list of 3 numbers"},
         {"rawMask", "-1", "expected a layer mask from 0 to 4294967295"},
         {"mask", "[\"Grund\"]", "unknown layer \"Grund\""},

@@ -38,7 +38,16 @@ public:
         throw MissingKeyError("Money");
     }
 };
-const auto kHost = DeclareType<Host, Behaviour>("TestRoutineHost");
+}  // namespace
+
+void RegisterRoutineSchedulerTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/platform/routine/routine_scheduler_test")) {
+        return;
+    }
+    registry.Declare<Host, Behaviour>("TestRoutineHost");
+}
+
+namespace {
 
 // Frames of an eighth of a second: exact in binary, so the clock lands on the waits' ends.
 class Routines : public ::testing::Test, public test::PlatformWorld {

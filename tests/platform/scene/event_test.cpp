@@ -13,7 +13,16 @@ public:
     void OnLoaded(int type) { seen.push_back(type); }
     std::vector<int> seen;
 };
-const auto kListener = DeclareType<Listener, Behaviour>("TestEventListener");
+}  // namespace
+
+void RegisterEventTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/platform/scene/event_test")) {
+        return;
+    }
+    registry.Declare<Listener, Behaviour>("TestEventListener");
+}
+
+namespace {
 
 std::vector<int>& StaticSeen() {
     static std::vector<int> seen;

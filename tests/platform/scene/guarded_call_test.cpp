@@ -95,7 +95,16 @@ private:
         }
     }
 };
-const auto kRaiser = DeclareType<Raiser, Behaviour>("GuardTestRaiser").Op("Raise", &Raiser::Raise);
+}  // namespace
+
+void RegisterGuardedCallTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/platform/scene/guarded_call_test")) {
+        return;
+    }
+    registry.Declare<Raiser, Behaviour>("GuardTestRaiser").Op("Raise", &Raiser::Raise);
+}
+
+namespace {
 
 // Counts the frames that reach LateUpdate.
 class FrameCounter final : public Behaviour {

@@ -15,10 +15,19 @@ public:
     Ref<Transform> partnerTransform;
     int runtimeCounter = 0;
 };
-const auto kLinker = DeclareType<Linker, Behaviour>("TestLinker")
-                         .Field("power", &Linker::power)
-                         .Field("partner", &Linker::partner)
-                         .Field("partnerTransform", &Linker::partnerTransform);
+}  // namespace
+
+void RegisterInstantiateTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/platform/scene/instantiate_test")) {
+        return;
+    }
+    registry.Declare<Linker, Behaviour>("TestLinker")
+        .Field("power", &Linker::power)
+        .Field("partner", &Linker::partner)
+        .Field("partnerTransform", &Linker::partnerTransform);
+}
+
+namespace {
 
 class Instantiate : public ::testing::Test {
 protected:

@@ -15,7 +15,16 @@ public:
     }
     int fixedSteps = 0;
 };
-const auto kStepCounter = DeclareType<StepCounter, Behaviour>("TestStepCounter");
+}  // namespace
+
+void RegisterWorldStepTestTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("tests/platform/scene/world_step_test")) {
+        return;
+    }
+    registry.Declare<StepCounter, Behaviour>("TestStepCounter");
+}
+
+namespace {
 
 TEST(FrameLoop, FixedStepsFollowTheScaledClock) {
     struct Case {

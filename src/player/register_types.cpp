@@ -1,0 +1,89 @@
+#include "player/register_types.h"
+
+#include "ai/detection/detector.h"
+#include "platform/data/type_registry.h"
+#include "platform/fx/particle_system.h"
+#include "platform/graphics/camera.h"
+#include "platform/physics/collision.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "player/input_handler.h"
+#include "player/object_follower.h"
+#include "player/player_controller.h"
+#include "player/player_controller_helicopter.h"
+#include "player/player_controller_ufo.h"
+#include "player/player_movement.h"
+
+namespace sky {
+
+// Registers the fields every variant shares, the protected ones included.
+struct PlayerControllerDeclaration {
+    static void Register(TypeRegistry& registry) {
+        using P = PlayerController;
+        registry.Declare<P, Behaviour>("PlayerController")
+            .Field("movement", &P::movement)
+            .Field("cameraTransform", &P::cameraTransform)
+            .Field("cameraRootTransform", &P::cameraRootTransform)
+            .Field("cameraComponent", &P::cameraComponent)
+            .Field("ropeKeeper", &P::ropeKeeper)
+            .Field("helicopter", &P::helicopter)
+            .Field("helicopterFractured", &P::helicopterFractured)
+            .Field("explodeParticle", &P::explodeParticle)
+            .Field("smokeParticle", &P::smokeParticle)
+            .Field("healthParticle", &P::healthParticle)
+            .Field("shieldParticle", &P::shieldParticle)
+            .Field("gunParticle", &P::gunParticle)
+            .Field("hostageSaveParticle", &P::hostageSaveParticle)
+            .Field("moveTarget", &P::moveTarget)
+            .Field("aimLayer", &P::aimLayer)
+            .Field("aimCounter", &P::aimCounter)
+            .Field("aimCounterText", &P::aimCounterText)
+            .Field("aimCounterProgress", &P::aimCounterProgress)
+            .Field("healthProgress", &P::healthProgress)
+            .Field("healthBg", &P::healthBg)
+            .Field("shieldObject", &P::shieldObject)
+            .Field("hitParticle", &P::hitParticle)
+            .Field("firePoint", &P::firePoint)
+            .Field("fireDetector", &P::fireDetector)
+            .Field("gunObject", &P::gunObject)
+            .Field("bulletPrefab", &P::bulletPrefab)
+            .Field("bombPrefab", &P::bombPrefab)
+            .Field("bombLayerMask", &P::bombLayerMask)
+            .Op("OnAimStayTrigger", &P::OnAimStayTrigger)
+            .Op("OnAimExitTrigger", &P::OnAimExitTrigger)
+            .Op("OnRopeCollision", &P::OnRopeCollision)
+            .Op("GainSpecialPower", &P::GainSpecialPower)
+            .Op("OnUseShield", &P::OnUseShield)
+            .Op("OnUseBomb", &P::OnUseBomb)
+            .Op("ApplyDamage", &P::ApplyDamage);
+    }
+};
+
+void RegisterPlayerTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("player")) {
+        return;
+    }
+    PlayerControllerDeclaration::Register(registry);
+
+    registry.Declare<InputHandler, Behaviour>("InputHandler")
+        .Field("swerveThreshold", &InputHandler::swerveThreshold)
+        .Field("swipeThreshold", &InputHandler::swipeThreshold)
+        .Field("swipeTime", &InputHandler::swipeTime);
+
+    registry.Declare<ObjectFollower, Behaviour>("ObjectFollower")
+        .Field("target", &ObjectFollower::target)
+        .Field("smoothTime", &ObjectFollower::smoothTime)
+        .Field("followOnX", &ObjectFollower::followOnX)
+        .Op("DisableFollow", &ObjectFollower::DisableFollow);
+
+    registry.Declare<PlayerControllerHelicopter, PlayerController>("PlayerControllerHelicopter");
+
+    registry.Declare<PlayerControllerUfo, PlayerController>("PlayerControllerUfo")
+        .Field("beam", &PlayerControllerUfo::beam);
+
+    registry.Declare<PlayerMovement, Behaviour>("PlayerMovement")
+        .Field("graphics", &PlayerMovement::graphics);
+}
+
+}  // namespace sky

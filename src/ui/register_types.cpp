@@ -1,0 +1,133 @@
+#include "ui/register_types.h"
+
+#include "platform/data/type_registry.h"
+#include "ui/cutout_mask_ui.h"
+#include "ui/hostage_arrows.h"
+#include "ui/tutorial_controller.h"
+#include "ui/tutorial_info.h"
+#include "ui/tutorial_manager.h"
+#include "ui/tutorial_trigger.h"
+#include "ui/ui_manager.h"
+
+namespace sky {
+namespace {
+
+constexpr EnumName<TutorialTextPosition> kTutorialTextPositionNames[] = {
+    {"Bottom", TutorialTextPosition::Bottom},
+    {"Mid", TutorialTextPosition::Mid},
+    {"Top", TutorialTextPosition::Top},
+};
+
+constexpr EnumName<HapticStyle> kHapticStyleNames[] = {
+    {"LightImpact", HapticStyle::LightImpact}, {"MediumImpact", HapticStyle::MediumImpact},
+    {"RigidImpact", HapticStyle::RigidImpact}, {"SoftImpact", HapticStyle::SoftImpact},
+    {"Success", HapticStyle::Success},
+};
+
+}  // namespace
+
+void RegisterUiTypes(TypeRegistry& registry) {
+    if (!registry.BeginFolder("ui")) {
+        return;
+    }
+    registry.Declare<CutoutMaskUI, Image>("CutoutMaskUI");
+
+    registry.Declare<HostageArrows, Behaviour>("HostageArrows")
+        .Field("arrows", &HostageArrows::arrows)
+        .Field("edgeMargin", &HostageArrows::edgeMargin)
+        .Field("targetHeight", &HostageArrows::targetHeight);
+
+    registry.Declare<TutorialController, Behaviour>("TutorialController")
+        .Field("enemySightInfo", &TutorialController::enemySightInfo)
+        .Field("hostageSaveInfo", &TutorialController::hostageSaveInfo)
+        .Required()
+        .Field("hostageUIInfo", &TutorialController::hostageUIInfo);
+
+    registry.Enum<TutorialTextPosition>("TutorialTextPosition", kTutorialTextPositionNames);
+    registry.Declare<TutorialInfo>("TutorialInfo")
+        .Field("text", &TutorialInfo::text)
+        .Field("showMask", &TutorialInfo::showMask)
+        .Field("clickMaskToClose", &TutorialInfo::clickMaskToClose)
+        .Field("targetObject", &TutorialInfo::targetObject)
+        .Field("maskPosition", &TutorialInfo::maskPosition)
+        .Field("maskScale", &TutorialInfo::maskScale)
+        .Field("textPosition", &TutorialInfo::textPosition)
+        .Field("changeTextPadding", &TutorialInfo::changeTextPadding)
+        .Field("textPadding", &TutorialInfo::textPadding);
+
+    registry.Declare<TutorialManager, Behaviour>("TutorialManager")
+        .Field("tutorialPrefab", &TutorialManager::tutorialPrefab)
+        .Field("tutorialPanel", &TutorialManager::tutorialPanel)
+        .Field("tutorialText", &TutorialManager::tutorialText)
+        .Field("maskTransform", &TutorialManager::maskTransform)
+        .Field("fullscreenCloseTutorialPanel", &TutorialManager::fullscreenCloseTutorialPanel)
+        .Field("areaCloseTutorialPanel", &TutorialManager::areaCloseTutorialPanel)
+        .Op("CloseTutorialPage", &TutorialManager::CloseTutorialPage);
+
+    registry.Declare<TutorialTrigger, Behaviour>("TutorialTrigger")
+        .Field("tutorialInfo", &TutorialTrigger::tutorialInfo);
+
+    // The haptic styles by name, for the level design's PlayHaptics bindings.
+    registry.Enum<HapticStyle>("HapticStyle", kHapticStyleNames);
+    registry.Declare<UIManager, Behaviour>("UIManager")
+        .Field("OnLevelStarted", &UIManager::OnLevelStarted)
+        .Field("OnLevelCompleted", &UIManager::OnLevelCompleted)
+        .Field("OnLevelFailed", &UIManager::OnLevelFailed)
+        .Field("OnLevelContinued", &UIManager::OnLevelContinued)
+        .Field("startUI", &UIManager::startUI)
+        .Field("inGameUI", &UIManager::inGameUI)
+        .Field("winUI", &UIManager::winUI)
+        .Field("failUI", &UIManager::failUI)
+        .Field("levelUI", &UIManager::levelUI)
+        .Field("pauseUI", &UIManager::pauseUI)
+        .Field("currentLevelText", &UIManager::currentLevelText)
+        .Field("endUILevelText", &UIManager::endUILevelText)
+        .Field("startLevelText", &UIManager::startLevelText)
+        .Field("winEmojiSprites", &UIManager::winEmojiSprites)
+        .Field("winEmojiImage", &UIManager::winEmojiImage)
+        .Field("hostageImages", &UIManager::hostageImages)
+        .Field("collectedHostage", &UIManager::collectedHostage)
+        .Field("shieldButton", &UIManager::shieldButton)
+        .Field("bombButton", &UIManager::bombButton)
+        .Field("moneyText", &UIManager::moneyText)
+        .Field("endUIScoreText", &UIManager::endUIScoreText)
+        .Field("moneyIcon", &UIManager::moneyIcon)
+        .Field("moneyIconPrefab", &UIManager::moneyIconPrefab)
+        .Field("inGameInfoPanel", &UIManager::inGameInfoPanel)
+        .Field("inGameInfoText", &UIManager::inGameInfoText)
+        .Field("infoUI", &UIManager::infoUI)
+        .Field("infoText", &UIManager::infoText)
+        .Field("infoClosePage", &UIManager::infoClosePage)
+        .Field("infoBg", &UIManager::infoBg)
+        .Field("hapticsButtonImage", &UIManager::hapticsButtonImage)
+        .Field("waveAnimations", &UIManager::waveAnimations)
+        .Field("maxCoinsPerFlight", &UIManager::maxCoinsPerFlight)
+        .Op("OnPlayButtonClicked", &UIManager::OnPlayButtonClicked)
+        .Op("OnRetryButtonClicked", &UIManager::OnRetryButtonClicked)
+        .Op("OnNextButtonClicked", &UIManager::OnNextButtonClicked)
+        .Op("OnPlayerStartedLevel", &UIManager::OnPlayerStartedLevel)
+        .Op("OnPlayerCompletedLevel", &UIManager::OnPlayerCompletedLevel)
+        .Op("OnPlayerFailedLevel", &UIManager::OnPlayerFailedLevel)
+        .Op("OnPlayerContinueLevel", &UIManager::OnPlayerContinueLevel)
+        .Op("ChangeGamePauseState", &UIManager::ChangeGamePauseState)
+        .Op("ShowStage", &UIManager::ShowStage)
+        .Op("ShowHostages", &UIManager::ShowHostages)
+        .Op("DecreaseHostage", &UIManager::DecreaseHostage)
+        .Op("ShieldButtonActive", &UIManager::ShieldButtonActive)
+        .Op("BombButtonActive", &UIManager::BombButtonActive)
+        .Op("ShowMoney", &UIManager::ShowMoney)
+        .Op("PlayHaptics", &UIManager::PlayHaptics)
+        .Op("SetActivityOfUI", &UIManager::SetActivityOfUI)
+        .Op("UpdateText", &UIManager::UpdateText)
+        // The one-argument form first: event bindings pass at most one argument.
+        .Op("SpawnMoney", static_cast<void (UIManager::*)(Vector3)>(&UIManager::SpawnMoney))
+        .Op("SpawnMoney", static_cast<void (UIManager::*)(Vector3, int)>(&UIManager::SpawnMoney))
+        .Op("ShowFinalCoin", &UIManager::ShowFinalCoin)
+        .Op("ShowInGameInfo", &UIManager::ShowInGameInfo)
+        .Op("ShowInfo", &UIManager::ShowInfo)
+        .Op("CloseInfoPage", &UIManager::CloseInfoPage)
+        .Op("PlayMainScreenWaveAnimations", &UIManager::PlayMainScreenWaveAnimations)
+        .Op("ChangeHapticActivate", &UIManager::ChangeHapticActivate);
+}
+
+}  // namespace sky
