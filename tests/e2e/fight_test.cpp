@@ -51,7 +51,7 @@ sky::test::RunResult Fight(const std::string& name, const std::string& script, i
         edit(level);
         std::ofstream(levels / "level02.json") << level.dump(1);
     }
-    const sky::test::RunResult run = sky::test::PlayGame({
+    sky::test::RunResult run = sky::test::PlayGame({
         .dir = dir,
         .script = sky::test::TapScript(5, "Canvas/StartUI/PlayButton") + script,
         .frames = frames,

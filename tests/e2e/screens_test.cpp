@@ -62,14 +62,14 @@ std::optional<Picture> Shoot(const std::string& arguments, const fs::path& png) 
 
 // Progress that opens the given level with its tutorial already seen.
 fs::path DataDirAtLevel(const fs::path& dir, int level) {
-    const fs::path data = dir / "data";
+    fs::path data = dir / "data";
     fs::create_directories(data);
     std::ofstream(data / "settings.json") << "{\"Tutorial\": 1, \"Level\": " << level << "}";
     return data;
 }
 
 fs::path WriteScript(const fs::path& dir, const std::string& script) {
-    const fs::path file = dir / "input.jsonl";
+    fs::path file = dir / "input.jsonl";
     std::ofstream(file) << script;
     return file;
 }

@@ -16,7 +16,7 @@ namespace {
 // script plays. The run ends well and reports no error.
 sky::test::RunResult Fly(const std::string& name, const std::string& script, int frames) {
     const auto dir = sky::test::FreshTempDir("vehicle-" + name);
-    const sky::test::RunResult run = sky::test::PlayGame({
+    sky::test::RunResult run = sky::test::PlayGame({
         .dir = dir,
         .script = sky::test::TapScript(5, "Canvas/StartUI/PlayButton") + script,
         .frames = frames,

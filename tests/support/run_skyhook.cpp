@@ -203,7 +203,7 @@ std::filesystem::path TutorialSeenDataDir(const std::filesystem::path& dir) {
 
 std::filesystem::path ShippedLevelsDir(const std::filesystem::path& dir,
                                        const std::vector<std::string>& files) {
-    const std::filesystem::path levels = dir / "levels";
+    std::filesystem::path levels = dir / "levels";
     std::filesystem::create_directories(levels);
     for (const std::string& file : files) {
         std::filesystem::copy_file(std::filesystem::path(SKYHOOK_ASSETS_DIR) / "levels" / file,
