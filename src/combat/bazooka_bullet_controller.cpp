@@ -1,6 +1,7 @@
 #include "combat/bazooka_bullet_controller.h"
 
 #include "flow/game_reference_holder.h"
+#include "game/level_managers.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
 #include "platform/data/type_registry.h"
@@ -16,11 +17,7 @@ const auto kDeclared =
     DeclareType<BazookaBulletController, BulletController>("BazookaBulletController");
 
 Transform* VehicleBody() {
-    GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
-    if (holder == nullptr) {
-        return nullptr;
-    }
-    PlayerController* player = holder->playerController.Get();
+    PlayerController* player = LevelManagers::References().playerController.Get();
     return player != nullptr ? player->helicopter.Get() : nullptr;
 }
 

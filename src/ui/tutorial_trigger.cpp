@@ -1,6 +1,6 @@
 #include "ui/tutorial_trigger.h"
 
-#include "platform/core/errors.h"
+#include "game/level_managers.h"
 #include "platform/data/type_registry.h"
 #include "ui/tutorial_manager.h"
 
@@ -16,12 +16,7 @@ void TutorialTrigger::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("Player")) {
         return;
     }
-    TutorialManager* manager = TutorialManager::Instance();
-    if (manager == nullptr) {
-        throw MissingReferenceError(
-            "a tutorial trigger was entered but there is no TutorialManager");
-    }
-    manager->ShowTutorialInfo(tutorialInfo);
+    LevelManagers::Tutorial().ShowTutorialInfo(tutorialInfo);
     gameObject().SetActive(false);
 }
 
