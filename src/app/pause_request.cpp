@@ -1,6 +1,7 @@
 #include "app/pause_request.h"
 
 #include "flow/game_manager.h"
+#include "game/level_managers.h"
 #include "platform/scene/guarded_call.h"
 #include "ui/ui_manager.h"
 
@@ -8,7 +9,8 @@ namespace sky::app {
 namespace {
 
 void PressPauseButton() {
-    UIManager* ui = UIManager::Instance.Get();
+    // The window asks whatever is open: no level UI in another scene or while a load waits.
+    UIManager* ui = LevelManagers::FindUI();
     if (ui != nullptr) {
         GuardedCall(ui, "ChangeGamePauseState", [ui] { ui->ChangeGamePauseState(); });
     }

@@ -1,6 +1,7 @@
 #include "combat/bazooka_bullet_controller.h"
 
 #include "flow/game_reference_holder.h"
+#include "game/level_managers.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
 #include "platform/scene/transform.h"
@@ -12,11 +13,7 @@ namespace {
 constexpr float kMinDirectionLength = 0.00001f;
 
 Transform* VehicleBody() {
-    GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
-    if (holder == nullptr) {
-        return nullptr;
-    }
-    PlayerController* player = holder->playerController.Get();
+    PlayerController* player = LevelManagers::References().playerController.Get();
     return player != nullptr ? player->helicopter.Get() : nullptr;
 }
 

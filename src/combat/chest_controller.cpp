@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "flow/game_reference_holder.h"
+#include "game/level_managers.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
@@ -20,11 +21,7 @@ constexpr float kRiseSeconds = 1.0f;
 constexpr float kFlightSeconds = 0.5f;
 
 PlayerController& Player() {
-    GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
-    if (holder == nullptr) {
-        throw MissingReferenceError("GameReferenceHolder.Instance");
-    }
-    return *holder->playerController;
+    return *LevelManagers::References().playerController;
 }
 
 void Show(const Ref<GameObject>& object, bool shown) {
@@ -84,12 +81,9 @@ void ChestController::MakeGainAnimation(Transform& animatedObject,
     Ref<Transform> vehicle = Player().helicopter;
     Ref<Transform> object = &animatedObject;
     const Vector3 start = animatedObject.position();
-    if (GameReferenceHolder* holder = GameReferenceHolder::Instance.Get()) {
-        if (GameObject* camera = holder->cameraGameobject.Get()) {
-            Tween::Rotate(animatedObject,
-                          mathf::LookRotation(camera->transform().position() - start),
-                          kRiseSeconds);
-        }
+    if (GameObject* camera = LevelManagers::References().cameraGameobject.Get()) {
+        Tween::Rotate(animatedObject, mathf::LookRotation(camera->transform().position() - start),
+                      kRiseSeconds);
     }
     Tween::Move(animatedObject, start + Vector3(0.0f, kRiseHeight, 0.0f), kRiseSeconds)
         .OnComplete([vehicle, object, done = std::move(OnAnimationComplete)]() mutable {

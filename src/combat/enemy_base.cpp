@@ -7,6 +7,7 @@
 #include "combat/bullet_controller.h"
 #include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
+#include "game/level_managers.h"
 #include "platform/anim/animator.h"
 #include "platform/core/countdown.h"
 #include "platform/core/errors.h"
@@ -44,8 +45,7 @@ void TraceEnemy(const char* event, const GameObject& enemy) {
 }
 
 PlayerController* LevelPlayer() {
-    GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
-    return holder != nullptr ? holder->playerController.Get() : nullptr;
+    return LevelManagers::References().playerController.Get();
 }
 
 }  // namespace
@@ -208,9 +208,7 @@ void EnemyBase::Death() {
         anim->SetTrigger("Death");
     }
     TraceEnemy("enemy_killed", gameObject());
-    if (UIManager* ui = UIManager::Instance.Get()) {
-        ui->ShowInGameInfo("ENEMY KILLED", kKilledBanner);
-    }
+    LevelManagers::UI().ShowInGameInfo("ENEMY KILLED", kKilledBanner);
     Haptics::Play(HapticStyle::RigidImpact);
     GameManager::EarnMoney(transform().position(), killMoney);
 }

@@ -5,6 +5,7 @@
 
 #include "combat/bullet_controller.h"
 #include "flow/game_reference_holder.h"
+#include "game/level_managers.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/game_object.h"
@@ -54,7 +55,8 @@ void HullTracer::LateUpdate() {
     }
     const Vector3 at = shot->transform().position();
     Vector3 lift(0.0f);
-    const GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
+    // Pooled bullets outlive their level: between two levels there is no holder.
+    const GameReferenceHolder* holder = LevelManagers::FindReferences();
     const PlayerController* vehicle = holder != nullptr ? holder->playerController.Get() : nullptr;
     if (vehicle != nullptr && vehicle->helicopter.Get() != nullptr) {
         const GameObject& root = vehicle->gameObject();

@@ -4,6 +4,7 @@
 
 #include "flow/game_reference_holder.h"
 #include "flow/player_stats.h"
+#include "game/level_managers.h"
 #include "platform/core/errors.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/time.h"
@@ -66,17 +67,15 @@ void GameManager::EndGame(bool win) {
         Trace::Emit("game_end", {{"win", win}});
     }
     if (!win) {
-        UIManager::Instance->OnPlayerFailedLevel();
+        LevelManagers::UI().OnPlayerFailedLevel();
         return;
     }
-    GameManager* manager = Instance.Get();
-    if (manager != nullptr && manager->winMoney > 0) {
-        PlayerStats::IncreaseMoney(manager->winMoney);
+    GameManager& manager = LevelManagers::Game();
+    if (manager.winMoney > 0) {
+        PlayerStats::IncreaseMoney(manager.winMoney);
     }
-    UIManager::Instance->OnPlayerCompletedLevel();
-    if (manager != nullptr) {
-        manager->OnLevelEarnings.Invoke(PlayerStats::LevelCollectedMoney);
-    }
+    LevelManagers::UI().OnPlayerCompletedLevel();
+    manager.OnLevelEarnings.Invoke(PlayerStats::LevelCollectedMoney);
 }
 
 void GameManager::EarnMoney(Vector3 worldPos, int amount) {
@@ -84,14 +83,13 @@ void GameManager::EarnMoney(Vector3 worldPos, int amount) {
         return;
     }
     // The flight first: its coins then hold the counter back until they land. A flight that
-    // fails is reported, but the money is earned all the same.
-    if (GameManager* manager = Instance.Get()) {
-        try {
-            manager->OnMoneyEarned.Invoke(worldPos, amount);
-        } catch (...) {
-            PlayerStats::IncreaseMoney(amount);
-            throw;
-        }
+    // fails (or a level without its GameManager) is reported, but the money is earned all the
+    // same.
+    try {
+        LevelManagers::Game().OnMoneyEarned.Invoke(worldPos, amount);
+    } catch (...) {
+        PlayerStats::IncreaseMoney(amount);
+        throw;
     }
     PlayerStats::IncreaseMoney(amount);
 }
@@ -147,7 +145,7 @@ void GameManager::MakeSlowMotion(float time, float value, bool cameraEffect) {
     if (!(value >= 0.0f) || !std::isfinite(value)) {
         throw OutOfRangeError("value");
     }
-    Camera& camera = *GameReferenceHolder::Instance->cameraComponent;
+    Camera& camera = *LevelManagers::References().cameraComponent;
     const float oldFieldOfView = camera.fieldOfView();
     if (cameraEffect) {
         TweenFieldOfView(camera, kSlowMotionFieldOfView, kFieldOfViewSeconds)

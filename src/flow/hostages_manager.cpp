@@ -4,6 +4,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
+#include "game/level_managers.h"
 #include "platform/core/countdown.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -22,10 +23,9 @@ constexpr int kMinSadSeconds = 2;
 constexpr int kMaxSadSecondsExclusive = 4;
 
 // Where a taken hostage's coins fly from: the vehicle it boards (the origin, which the coins
-// read as no position, when the level names none).
+// read as no position, when the vehicle is gone).
 Vector3 VehiclePosition() {
-    GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
-    PlayerController* vehicle = holder != nullptr ? holder->playerController.Get() : nullptr;
+    PlayerController* vehicle = LevelManagers::References().playerController.Get();
     if (vehicle == nullptr) {
         return Vector3(0.0f);
     }
@@ -41,9 +41,7 @@ void HostagesManager::Start() {
     std::vector<GameObject*> hostages;
     world()->FindGameObjectsWithTag("Hostage", hostages);
     HostageCount = static_cast<int>(hostages.size());
-    if (UIManager* ui = UIManager::Instance.Get()) {
-        ui->ShowHostages(HostageCount);
-    }
+    LevelManagers::UI().ShowHostages(HostageCount);
     randomHostageParticles.clear();
     randomHostageParticles.reserve(hostages.size());
     for (GameObject* hostage : hostages) {
@@ -76,9 +74,7 @@ void HostagesManager::CollectHostage() {
     if (Trace::On()) {
         Trace::Emit("hostage_collected", {{"remaining", HostageCount}});
     }
-    if (UIManager* ui = UIManager::Instance.Get()) {
-        ui->DecreaseHostage(HostageCount);
-    }
+    LevelManagers::UI().DecreaseHostage(HostageCount);
     // Earned before the win, so the win screen counts it; a failing coin flight must not keep
     // the level from being won.
     std::exception_ptr flightError;

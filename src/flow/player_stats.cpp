@@ -1,9 +1,11 @@
 #include "flow/player_stats.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 #include "flow/level_loader.h"
+#include "game/level_managers.h"
 #include "game/stored_progress.h"
 #include "platform/core/trace.h"
 #include "platform/haptics/haptics.h"
@@ -36,9 +38,19 @@ void PlayerStats::EnsureInitialised() {
     MaxHealth = 100;
     FireTime = 0.2f;
     Damage = 20.0f;
-    SetMoney(SettingsStore::Shared().GetInt(kMoneyKey, 0));
+    // Without a level UI to show the balance the write raises, but the class is made whole
+    // first: a failed display must not leave it half initialised for the rest of the run.
+    std::exception_ptr displayError;
+    try {
+        SetMoney(SettingsStore::Shared().GetInt(kMoneyKey, 0));
+    } catch (...) {
+        displayError = std::current_exception();
+    }
     SetHealth(100.0f);
     LevelLoader::AddOnLevelLoadedListener(LevelLoadListener());
+    if (displayError) {
+        std::rethrow_exception(displayError);
+    }
 }
 
 int PlayerStats::Money() {
@@ -49,8 +61,12 @@ int PlayerStats::Money() {
 void PlayerStats::SetMoney(int value) {
     EnsureInitialised();
     _money = value;
-    if (UIManager* ui = UIManager::Instance.Get()) {
-        ui->ShowMoney(_money, true);
+    // Stored also when the display fails: the balance is never lost for want of a UI.
+    try {
+        LevelManagers::UI().ShowMoney(_money, true);
+    } catch (...) {
+        SaveMoney();
+        throw;
     }
     SaveMoney();
 }

@@ -5,10 +5,11 @@
 //
 // The class initialises itself on the first use of any operation: it loads and shows the
 // stored balance, sets health to 100 and listens to level loads. Every change of Money is
-// stored at once and shown when a level UI is there to show it; without one (between levels,
-// or before the first UI exists) it is stored all the same, and the next UI shows the balance
-// when it starts. Each level load zeroes the level's earnings and restores health to
-// MaxHealth, so that a retried level never starts destroyed.
+// shown by the level's UI and stored at once. Without a UI (between levels, or before the
+// first one exists) the display raises a missing UIManager (game/level_managers.h), but the
+// balance is stored all the same, an initialisation still completes, and the next UI shows
+// the balance when it starts. Each level load zeroes the level's earnings and restores health
+// to MaxHealth, so that a retried level never starts destroyed.
 #include "game/level_load_type.h"
 
 namespace sky {
@@ -25,7 +26,7 @@ public:
     static inline float Damage = 20.0f;
 
     static int Money();
-    // Shows the balance (with its pulse) when a UI exists, and stores it.
+    // Shows the balance (with its pulse) and stores it; stored also when there is no UI.
     static void SetMoney(int value);
     static float Health();
     // Plays a light haptic; the value is cut to MaxHealth, with no lower bound.

@@ -1,22 +1,20 @@
 #include "flow/utilities.h"
 
 #include "flow/final_scene_controller.h"
-#include "flow/game_manager.h"
-#include "flow/game_reference_holder.h"
-#include "ui/ui_manager.h"
+#include "game/level_managers.h"
 
 namespace sky {
 
-GameReferenceHolder* Utilities::_GameReferenceHolder() {
-    return GameReferenceHolder::Instance.Get();
+GameReferenceHolder& Utilities::_GameReferenceHolder() {
+    return LevelManagers::References();
 }
 
-UIManager* Utilities::_UIManager() {
-    return UIManager::Instance.Get();
+UIManager& Utilities::_UIManager() {
+    return LevelManagers::UI();
 }
 
-GameManager* Utilities::_GameManager() {
-    return GameManager::Instance.Get();
+GameManager& Utilities::_GameManager() {
+    return LevelManagers::Game();
 }
 
 FinalSceneController* Utilities::_FinalSceneController() {

@@ -3,6 +3,7 @@
 #include "flow/game_manager.h"
 #include "flow/player_stats.h"
 #include "game/i_damageable.h"
+#include "game/level_managers.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
@@ -39,9 +40,7 @@ void Play(const Ref<ParticleSystem>& particles) {
 }
 
 void ShowBanner(const char* text, const Color& color) {
-    if (UIManager* ui = UIManager::Instance.Get()) {
-        ui->ShowInGameInfo(text, color);
-    }
+    LevelManagers::UI().ShowInGameInfo(text, color);
 }
 
 void Show(const Ref<GameObject>& object, bool shown) {
@@ -69,16 +68,12 @@ void PlayerController::GainSpecialPower(RewardType rewardType) {
             break;
         case RewardType::Shield:
             Play(shieldParticle);
-            if (UIManager* ui = UIManager::Instance.Get()) {
-                Show(ui->shieldButton, true);
-            }
+            Show(LevelManagers::UI().shieldButton, true);
             banner = "SPECIAL POWER: SHIELD";
             break;
         case RewardType::Bomb:
             Play(shieldParticle);
-            if (UIManager* ui = UIManager::Instance.Get()) {
-                Show(ui->bombButton, true);
-            }
+            Show(LevelManagers::UI().bombButton, true);
             banner = "SPECIAL POWER: BOMB";
             break;
         default:

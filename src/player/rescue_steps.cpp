@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/level_managers.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/haptics/haptics.h"
@@ -32,9 +33,7 @@ bool TakeHostage(Transform& hostage) {
 }
 
 void AnnounceHostageSaved(PlayerController& vehicle) {
-    if (UIManager* ui = UIManager::Instance.Get()) {
-        ui->ShowInGameInfo("HOSTAGE SAVED", kSavedBanner);
-    }
+    LevelManagers::UI().ShowInGameInfo("HOSTAGE SAVED", kSavedBanner);
     if (Trace::On()) {
         Trace::Emit("hostage_saved");
     }

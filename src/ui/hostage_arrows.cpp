@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "flow/game_reference_holder.h"
+#include "game/level_managers.h"
 #include "platform/core/mathf.h"
 #include "platform/core/vector_math.h"
 #include "platform/graphics/camera.h"
@@ -78,8 +79,7 @@ HostageArrows::Placement HostageArrows::Place(Vector3 screenPoint, Vector2 scree
 }
 
 void HostageArrows::LateUpdate() {
-    const GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
-    const Camera* camera = holder != nullptr ? holder->cameraComponent.Get() : nullptr;
+    const Camera* camera = LevelManagers::References().cameraComponent.Get();
     const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
     const float margin = edgeMargin * (canvas != nullptr ? canvas->scaleFactor() : 1.0f);
     const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));

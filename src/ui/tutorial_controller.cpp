@@ -2,26 +2,16 @@
 
 #include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
+#include "game/level_managers.h"
 #include "platform/core/errors.h"
 #include "player/player_controller.h"
 #include "ui/tutorial_manager.h"
 
 namespace sky {
-namespace {
-
-TutorialManager& Manager() {
-    TutorialManager* manager = TutorialManager::Instance();
-    if (manager == nullptr) {
-        throw MissingReferenceError("the tutorial script has no TutorialManager to show pages");
-    }
-    return *manager;
-}
-
-}  // namespace
 
 void TutorialController::Start() {
     GameManager::OnGameStarted.Add(Callback<>::Of<&TutorialController::OnGameStarted>(this));
-    player_ = GameReferenceHolder::Instance->playerController.Get();
+    player_ = LevelManagers::References().playerController.Get();
     PlayerController& player = *player_;
     player.OnHostageSaved.Add(Callback<>::Of<&TutorialController::OnHostageSaved>(this));
     player.OnPLayerDetected.Add(
@@ -43,7 +33,8 @@ void TutorialController::OnGameStarted() {
 }
 
 GameReferenceHolder* TutorialController::LiveLevel() {
-    GameReferenceHolder* holder = GameReferenceHolder::Instance.Get();
+    // The controller outlives levels: while a load waits there is no holder.
+    GameReferenceHolder* holder = LevelManagers::FindReferences();
     if (holder == nullptr || holder->isDestroyPending()) {
         return nullptr;
     }
@@ -74,7 +65,7 @@ Routine TutorialController::ShowRescuePagesLater() {
     const PlayerController* player = LiveLevel()->playerController.Get();
     hostageSaveInfo[AimMarkerPage].targetObject =
         player != nullptr ? player->moveTarget.Get() : nullptr;
-    Manager().ShowTutorialInfo(std::span<const TutorialInfo>(hostageSaveInfo));
+    LevelManagers::Tutorial().ShowTutorialInfo(std::span<const TutorialInfo>(hostageSaveInfo));
 }
 
 void TutorialController::OnPlayerDetected(GameObject* targetEnemy) {
@@ -83,14 +74,14 @@ void TutorialController::OnPlayerDetected(GameObject* targetEnemy) {
             Callback<GameObject*>::Of<&TutorialController::OnPlayerDetected>(this));
     }
     enemySightInfo.targetObject = targetEnemy != nullptr ? &targetEnemy->transform() : nullptr;
-    Manager().ShowTutorialInfo(enemySightInfo);
+    LevelManagers::Tutorial().ShowTutorialInfo(enemySightInfo);
 }
 
 void TutorialController::OnHostageSaved() {
     if (PlayerController* player = player_.Get()) {
         player->OnHostageSaved.Remove(Callback<>::Of<&TutorialController::OnHostageSaved>(this));
     }
-    Manager().ShowTutorialInfo(hostageUIInfo);
+    LevelManagers::Tutorial().ShowTutorialInfo(hostageUIInfo);
 }
 
 }  // namespace sky

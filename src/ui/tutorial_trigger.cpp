@@ -1,6 +1,6 @@
 #include "ui/tutorial_trigger.h"
 
-#include "platform/core/errors.h"
+#include "game/level_managers.h"
 #include "ui/tutorial_manager.h"
 
 namespace sky {
@@ -8,12 +8,7 @@ void TutorialTrigger::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("Player")) {
         return;
     }
-    TutorialManager* manager = TutorialManager::Instance();
-    if (manager == nullptr) {
-        throw MissingReferenceError(
-            "a tutorial trigger was entered but there is no TutorialManager");
-    }
-    manager->ShowTutorialInfo(tutorialInfo);
+    LevelManagers::Tutorial().ShowTutorialInfo(tutorialInfo);
     gameObject().SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include "flow/game_manager.h"
 #include "flow/level_loader.h"
 #include "flow/player_stats.h"
+#include "game/level_managers.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/tween/tween.h"
@@ -124,7 +125,7 @@ void UIManager::NextAfterPress() {
 void UIManager::LeaveLevel(void (LevelLoader::*load)()) {
     try {
         CompleteEveryTween();
-        (*LevelLoader::Instance.*load)();
+        (LevelManagers::Loader().*load)();
     } catch (...) {
         isLeaving_ = false;
         throw;

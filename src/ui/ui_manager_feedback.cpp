@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/game_reference_holder.h"
+#include "game/level_managers.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/haptics/haptics.h"
@@ -37,7 +38,7 @@ Vector3 CoinStart(const Vector3& worldPos) {
         return {static_cast<float>(Screen::width() / 2) + kCentreSpreadPixels * r.x,
                 static_cast<float>(Screen::height() / 2) + kCentreSpreadPixels * r.y, 0.0f};
     }
-    return GameReferenceHolder::Instance->cameraComponent->WorldToScreenPoint(worldPos);
+    return LevelManagers::References().cameraComponent->WorldToScreenPoint(worldPos);
 }
 
 }  // namespace

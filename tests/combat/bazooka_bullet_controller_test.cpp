@@ -65,6 +65,7 @@ TEST_F(BazookaBulletControllerTest, TakesTheCurrentVehicleAtEveryFire) {
 }
 
 TEST_F(BazookaBulletControllerTest, WithoutAVehicleItFliesStraight) {
+    AddReferences();
     BazookaBulletController* bullet = MakeHomingBullet();
     bullet->Fire(Vector3(1.0f, 0.0f, 0.0f), 10.0f, nullptr);
     Frames(8);

@@ -39,6 +39,9 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
+        AddGameManager();
+        AddLevelUi();
+        AddReferences();
         GameManager::gameState = GameState::InGame;
     }
     // A pool of straight bullets at speed 5 (none by default: a test builds what it needs).

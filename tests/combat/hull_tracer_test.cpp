@@ -30,6 +30,7 @@ protected:
                     pool("bullet_hit", "templates/effects/bullet_hit.json", 4)});
         // Out of play: the vehicle stays where it is put.
         GameManager::gameState = GameState::Start;
+        AddLevelUi();
         GameObject* player =
             world.Instantiate(Assets::Get().LoadTemplate("templates/vehicle/vehicle.json"));
         vehicle = player->GetComponentInChildren<PlayerController>();

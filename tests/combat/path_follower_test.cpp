@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "combat/path_controller.h"
-#include "enemy_fixture.h"
+#include "combat_fixture.h"
 #include "platform/core/vector_math.h"
+#include "platform/tween/tween_system.h"
 
 namespace sky::test {
 namespace {
 
-class PathFollowerTest : public EnemyTest {
+// Walkers alone, without a level's managers and screens, whose tweens would be counted too.
+class PathFollowerTest : public CombatTest {
 protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        GameManager::gameState = GameState::InGame;
+    }
+    TweenSystem& tweens() { return world.System<TweenSystem>(); }
     PathController* MakePath(const std::vector<Vector3>& points) {
         GameObject* root = world.CreateGameObject("Path");
         auto* path = root->AddComponent<PathController>();

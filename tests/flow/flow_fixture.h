@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/game_manager.h"
+#include "flow/game_reference_holder.h"
 #include "flow/level_loader.h"
 #include "flow/player_stats.h"
 #include "platform/core/project_settings.h"
@@ -24,6 +25,7 @@
 #include "platform/haptics/recording_haptic_backend.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
+#include "player/player_controller.h"
 #include "services/object_pooler.h"
 #include "support/numbered_name.h"
 #include "ui/ui_manager.h"
@@ -84,6 +86,28 @@ protected:
         const std::string file = "levels/" + name + ".json";
         return Keep(file, Assets::Get().BuildFromText(
                               std::string(R"({"children": [)") + kMinimalPlaySet + "]}", file));
+    }
+    // The level's managers, for the suites that build a partial level in code: a running level
+    // always has them, and reading one that is missing is an error. The game state is left as
+    // the test set it; vehicle may be null.
+    GameManager* AddGameManager(PlayerController* vehicle = nullptr) {
+        const GameState state = GameManager::gameState;
+        GameObject* object = world.CreateGameObject("GameManager");
+        object->SetActive(false);
+        auto* manager = object->AddComponent<GameManager>();
+        manager->player = vehicle;
+        object->SetActive(true);
+        GameManager::gameState = state;
+        return manager;
+    }
+    GameReferenceHolder* AddReferences(PlayerController* vehicle = nullptr) {
+        auto* holder = world.CreateGameObject("References")->AddComponent<GameReferenceHolder>();
+        holder->playerController = vehicle;
+        return holder;
+    }
+    // The shipped level UI, whose UIManager shows banners, icons and money.
+    GameObject* AddLevelUi() {
+        return world.Instantiate(Assets::Get().LoadTemplate("templates/ui/level_ui.json"));
     }
     // An empty template (a pooled object, or a level the loader must refuse).
     TemplateRef PlainTemplate(const std::string& name) {

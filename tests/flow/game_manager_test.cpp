@@ -87,9 +87,9 @@ TEST_F(GameManagerTest, FinalSceneEndsTheLevelOnceAndIsFoundAfterALevelSwap) {
     FinalSceneController* next = Utilities::_FinalSceneController();
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->finalIsStarted);
-    EXPECT_EQ(Utilities::_GameManager(), GameManager::Instance.Get());
-    EXPECT_EQ(Utilities::_UIManager(), UIManager::Instance.Get());
-    EXPECT_EQ(Utilities::_GameReferenceHolder(), GameReferenceHolder::Instance.Get());
+    EXPECT_EQ(&Utilities::_GameManager(), GameManager::Instance.Get());
+    EXPECT_EQ(&Utilities::_UIManager(), UIManager::Instance.Get());
+    EXPECT_EQ(&Utilities::_GameReferenceHolder(), GameReferenceHolder::Instance.Get());
 }
 
 TEST_F(GameManagerTest, PausingWithoutAnimationActsAtOnceWhateverTheState) {

@@ -22,13 +22,42 @@ protected:
     }
 };
 
-TEST_F(PlayerStatsTest, InitialisesOnFirstUseWithoutAUi) {
+TEST_F(PlayerStatsTest, InitialisesOnFirstUse) {
+    AddLevelUi();
     EXPECT_FALSE(PlayerStats::isInitialised());
     EXPECT_EQ(PlayerStats::Money(), 0);
     EXPECT_EQ(StoredMoney(), 0) << "the balance is written back at once";
     EXPECT_EQ(PlayerStats::Health(), 100.0f);
     EXPECT_EQ(HapticCount(), 1u);
     EXPECT_EQ(LevelLoader::OnLevelLoaded.size(), 1u);
+}
+
+// Between levels there is no UI to show the balance: the display is reported as the missing
+// manager it is, but nothing of the balance or of the initialisation is lost.
+TEST_F(PlayerStatsTest, WithoutAUiTheDisplayFailsButTheBalanceIsStoredAndTheClassIsWhole) {
+    SettingsStore::Shared().SetInt("Money", 30);
+    trace.clear();
+    try {
+        (void)PlayerStats::Money();
+        ADD_FAILURE() << "the display of the balance needs a UI";
+    } catch (const MissingReferenceError& error) {
+        EXPECT_STREQ(error.what(), "missing reference: UIManager");
+    }
+    EXPECT_TRUE(PlayerStats::isInitialised());
+    EXPECT_EQ(PlayerStats::Money(), 30);
+    EXPECT_EQ(PlayerStats::Health(), 100.0f);
+    EXPECT_EQ(HapticCount(), 1u);
+    EXPECT_EQ(LevelLoader::OnLevelLoaded.size(), 1u);
+
+    EXPECT_THROW(PlayerStats::IncreaseMoney(5), MissingReferenceError);
+    EXPECT_EQ(PlayerStats::Money(), 35);
+    EXPECT_EQ(StoredMoney(), 35);
+    EXPECT_EQ(MoneyWrites(), 2);
+
+    GameObject* ui = AddLevelUi();
+    Frames(1);
+    EXPECT_EQ(ui->GetComponentInChildren<UIManager>()->moneyText->text, "35")
+        << "the next UI shows it";
 }
 
 TEST_F(PlayerStatsTest, TheFirstUiShowsTheStoredBalanceWithItsPulse) {
@@ -46,6 +75,7 @@ TEST_F(PlayerStatsTest, HealthIsCutToItsMaximumOnlyAndEveryWriteIsFelt) {
         float written;
         float kept;
     };
+    AddLevelUi();
     (void)PlayerStats::Health();
     for (const Case c : {Case{130.0f, 100.0f}, Case{-15.0f, -15.0f}, Case{100.0f, 100.0f},
                          Case{100.0f, 100.0f}, Case{42.5f, 42.5f}}) {
@@ -78,6 +108,7 @@ TEST_F(PlayerStatsTest, EarningsAreStoredAndALevelLoadResetsTheLevelsShareAndHea
 TEST_F(PlayerStatsTest, EarningsAreTracedWithTheBalanceWhichStaysWithin32Bits) {
     constexpr int kTop = std::numeric_limits<int>::max();
     SettingsStore::Shared().SetInt("Money", kTop - 5);
+    AddLevelUi();
     PlayerStats::IncreaseMoney(3);
     PlayerStats::IncreaseMoney(10);
     EXPECT_EQ(PlayerStats::Money(), kTop) << "held at the top, not wrapped round";

@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         CombatTest::SetUp();
         HostagesManager::HostageCount = 0;
-        ui = world.Instantiate(Assets::Get().LoadTemplate("templates/ui/level_ui.json"));
+        ui = AddLevelUi();
+        AddGameManager();
         GameObject* eye = world.CreateGameObject("Camera");
         eye->transform().SetPosition(Vector3(0.0f, 20.0f, -10.0f));
         holder = world.CreateGameObject("References")->AddComponent<GameReferenceHolder>();
