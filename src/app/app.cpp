@@ -135,8 +135,9 @@ int Run(const std::vector<std::string>& arguments) {
     }
     const int exitCode = RunWithTrace(options);
     if (!trace.Close()) {
-        return Stop("cannot write the trace to '" + options.traceFile + "': " + trace.error(),
-                    kExitCannotWrite);
+        const std::string where =
+            options.traceFile == "-" ? "standard output" : "'" + options.traceFile + "'";
+        return Stop("cannot write the trace to " + where + ": " + trace.error(), kExitCannotWrite);
     }
     return exitCode;
 }

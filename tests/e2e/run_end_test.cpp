@@ -81,6 +81,8 @@ TEST(RunEnd, AnOutputThatCannotBeWrittenFailsTheRunNamingIt) {
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find("/dev/full"), std::string::npos) << run.output;
     }
+    EXPECT_EQ(RunSkyhook(base + " --trace - >/dev/full", false).exitCode, 1)
+        << "standard output that is full";
     const RunResult shot =
         RunSkyhook("--skip-logo --screenshot /dev/full --at-frame 1 --data-dir " + dir.string());
     EXPECT_EQ(shot.exitCode, 1) << shot.output;
