@@ -5,6 +5,7 @@
 
 #include "app/fixed_run.h"
 #include "app/options.h"
+#include "app/output_guard.h"
 #include "app/register_all_types.h"
 #include "app/trace_file.h"
 #include "app/window_run.h"
@@ -38,9 +39,13 @@ int CannotRender(const std::string& message) {
                 kExitCannotRender);
 }
 
+std::filesystem::path StoreDirectory(const Options& options) {
+    return options.dataDir.empty() ? DefaultDataDirectory()
+                                   : std::filesystem::path(options.dataDir);
+}
+
 void OpenStore(const Options& options) {
-    std::filesystem::path directory =
-        options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path directory = StoreDirectory(options);
     SettingsStore& store = SettingsStore::Shared();
     if (directory.empty()) {
         Log::Warning("no data directory could be found; progress is kept for this run only");
@@ -49,6 +54,33 @@ void OpenStore(const Options& options) {
     }
     if (options.resetProgress) {
         store.DeleteAll();
+    }
+}
+
+int RunWithTrace(const Options& options) {
+    try {
+        Random::InitState(options.seed);
+        Haptics::Reset();
+        Pointer::Reset();
+        OpenStore(options);
+        if (!options.levelsDir.empty()) {
+            std::error_code code;
+            if (!std::filesystem::is_directory(options.levelsDir, code)) {
+                return BadCommandLine("--levels needs a folder of level files ('" +
+                                      options.levelsDir + "' is not a folder)");
+            }
+            // Every level file is read and checked before anything runs.
+            Assets::Get().SetLevelOverride(Assets::Get().LoadLevelDirectory(options.levelsDir));
+        }
+        // Headless runs never touch SDL or OpenGL; screenshots use them offscreen.
+        if (options.headless || options.screenshotFrame) {
+            return RunFixed(options);
+        }
+        return RunWindowed(options);
+    } catch (const DataError& error) {
+        return BadData(error.what());
+    } catch (const RenderError& error) {
+        return CannotRender(error.what());
     }
 }
 
@@ -85,34 +117,29 @@ int Run(const std::vector<std::string>& arguments) {
     }
     Assets::Get().SetRoot(assets.root);
 
+    // Opening an output empties it: one that is an input of the run is refused before either
+    // is touched.
+    const std::filesystem::path storeDirectory = StoreDirectory(options);
+    if (const std::string clash = OutputOverInput(
+            RunOutputs(options),
+            RunInputs(
+                options,
+                storeDirectory.empty() ? storeDirectory : storeDirectory / SettingsStore::kFileName,
+                assets.root));
+        !clash.empty()) {
+        return BadCommandLine(clash);
+    }
     TraceFile trace;
     if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {
         return BadCommandLine("cannot write the trace to '" + options.traceFile + "'");
     }
-    try {
-        Random::InitState(options.seed);
-        Haptics::Reset();
-        Pointer::Reset();
-        OpenStore(options);
-        if (!options.levelsDir.empty()) {
-            std::error_code code;
-            if (!std::filesystem::is_directory(options.levelsDir, code)) {
-                return BadCommandLine("--levels needs a folder of level files ('" +
-                                      options.levelsDir + "' is not a folder)");
-            }
-            // Every level file is read and checked before anything runs.
-            Assets::Get().SetLevelOverride(Assets::Get().LoadLevelDirectory(options.levelsDir));
-        }
-        // Headless runs never touch SDL or OpenGL; screenshots use them offscreen.
-        if (options.headless || options.screenshotFrame) {
-            return RunFixed(options);
-        }
-        return RunWindowed(options);
-    } catch (const DataError& error) {
-        return BadData(error.what());
-    } catch (const RenderError& error) {
-        return CannotRender(error.what());
+    const int exitCode = RunWithTrace(options);
+    if (!trace.Close()) {
+        const std::string where =
+            options.traceFile == "-" ? "standard output" : "'" + options.traceFile + "'";
+        return Stop("cannot write the trace to " + where + ": " + trace.error(), kExitCannotWrite);
     }
+    return exitCode;
 }
 
 }  // namespace sky::app

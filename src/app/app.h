@@ -11,8 +11,16 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitCannotRender = 1;
 inline constexpr int kExitBadCommandLine = 2;
 inline constexpr int kExitBadData = 3;
-// The input script ran to its end, but some of its events could not be applied.
+// The trace, the recording or the screenshot could not be written whole (a full disk).
+inline constexpr int kExitCannotWrite = 1;
+// The input script ran to its end, but some of its events could not be applied (an operation
+// that threw included). It wins over kExitCaughtErrors when both hold.
 inline constexpr int kExitInputFailed = 4;
+// A headless or screenshot run caught errors in the game's code (each logged, and traced as an
+// `error` event) and played on to its end.
+inline constexpr int kExitCaughtErrors = 5;
+// A run stopped by SIGTERM or SIGINT ends with 128 + the signal's number, its files whole.
+inline constexpr int kExitSignalBase = 128;
 
 int Run(const std::vector<std::string>& arguments);
 

@@ -1,11 +1,15 @@
 #include "app/fixed_run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/app.h"
 #include "app/run_setup.h"
 #include "app/scenes.h"
+#include "app/stop_signal.h"
+#include "platform/core/log.h"
 #include "platform/input/pointer.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/render/render_sources.h"
@@ -38,6 +42,8 @@ int RunFixed(const Options& options) {
         }
     }
 
+    const StopSignals signals;
+    const long errorsBefore = Log::ErrorCount();
     World world;
     RenderSources sources;
     if (offscreen != nullptr) {
@@ -45,7 +51,7 @@ int RunFixed(const Options& options) {
     }
     const std::string first = RegisterScenes(world, options.scene, options.skipLogo);
     world.LoadScene(first);
-    for (long frame = 0; !limit || frame < *limit; ++frame) {
+    for (long frame = 0; (!limit || frame < *limit) && StopSignals::Received() == 0; ++frame) {
         Pointer::BeginFrame();
         if (input.script) {
             input.script->Apply(frame, world);
@@ -59,7 +65,21 @@ int RunFixed(const Options& options) {
             }
         }
     }
-    return FinishInput(input);
+    const int inputExit = FinishInput(input);
+    if (inputExit == kExitCannotWrite) {
+        return inputExit;
+    }
+    if (const int signal = StopSignals::Received(); signal != 0) {
+        return Stop(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"),
+                    kExitSignalBase + signal);
+    }
+    const long errors = Log::ErrorCount() - errorsBefore;
+    if (inputExit == kExitDone && errors > 0) {
+        return Stop(std::to_string(errors) + (errors == 1 ? " error was" : " errors were") +
+                        " caught during the run (each is reported above)",
+                    kExitCaughtErrors);
+    }
+    return inputExit;
 }
 
 }  // namespace sky::app

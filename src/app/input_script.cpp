@@ -1,8 +1,10 @@
 #include "app/input_script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -282,8 +284,11 @@ std::string ApplyEvent(const InputEvent& event, World& world) {
                 args.push_back(OpArg{value, nullptr});
             }
             const std::string callback = "invoke " + event.operation;
-            GuardedCall(nullptr, callback.c_str(),
-                        [&] { InvokeByName(world, event.operation, args); });
+            // The guard reports what went wrong; the event still counts as not applied.
+            if (!GuardedCall(nullptr, callback.c_str(),
+                             [&] { InvokeByName(world, event.operation, args); })) {
+                return "the operation failed (its error is reported above)";
+            }
             break;
         }
     }
@@ -330,23 +335,39 @@ void InputScript::ReportFailure(const InputEvent& event, const std::string& why)
 }
 
 bool InputRecorder::Open(const std::string& path) {
+    error_.clear();
     file_ = std::fopen(path.c_str(), "w");
     return file_ != nullptr;
 }
 
 void InputRecorder::Write(const InputEvent& event) {
-    if (file_ == nullptr) {
+    if (file_ == nullptr || !error_.empty()) {
         return;
     }
-    const std::string line = event.ToJson().dump();
-    std::fprintf(file_, "%s\n", line.c_str());
+    const std::string line = event.ToJson().dump() + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
+        Fail();
+    }
 }
 
-void InputRecorder::Close() {
+void InputRecorder::Fail() {
+    if (error_.empty()) {
+        error_ = errno != 0 ? std::strerror(errno) : "write error";
+    }
+}
+
+bool InputRecorder::Close() {
     if (file_ != nullptr) {
-        std::fclose(file_);
+        errno = 0;
+        if (std::fflush(file_) != 0 || std::ferror(file_) != 0) {
+            Fail();
+        }
+        if (std::fclose(file_) != 0) {
+            Fail();
+        }
         file_ = nullptr;
     }
+    return error_.empty();
 }
 
 }  // namespace sky::app

@@ -61,7 +61,8 @@ public:
 
     // Applies the events of the given frame, in file order. An event that cannot be applied is
     // reported ("in.jsonl:3: tap Canvas/Play: the UI element does not exist") and counted; an
-    // operation that fails inside is reported like a failing hook. The run goes on either way.
+    // operation that fails inside is reported like a failing hook and counted too. The run goes
+    // on either way.
     void Apply(long frame, World& world);
     // Events that could not be applied so far, and the line of the first of them.
     int failedEvents() const { return failedEvents_; }
@@ -93,15 +94,22 @@ class InputRecorder {
 public:
     bool Open(const std::string& path);
     void Write(const InputEvent& event);
-    void Close();
+    // Flushes and closes; false when some line could not be written (a full disk), then
+    // error() says why.
+    bool Close();
+    const std::string& error() const { return error_; }
 
 private:
+    void Fail();
+
     std::FILE* file_ = nullptr;
+    std::string error_;  // the first write failure
 };
 
 // Applies one event; a tap only presses (InputScript::Apply releases it a frame later). Returns
 // why the event could not be applied (a tap whose element cannot be found or is not on screen,
-// an invoke with no active component of its type), or an empty text; the caller reports it.
+// an invoke with no active component of its type, an operation that threw, which the guard
+// has reported already), or an empty text; the caller reports it.
 [[nodiscard]] std::string ApplyEvent(const InputEvent& event, World& world);
 
 // The screen centre (pixels, y up) of the active UI element at path: the first root of the

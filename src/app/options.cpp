@@ -315,10 +315,13 @@ std::string HelpText() {
     text +=
         "\nThe assets come from SKYHOOK_ASSETS when it is set, else from ../share/skyhook beside "
         "the\nexecutable (as installed), else, run from its build folder, from the source tree."
-        "\n\nexit codes: 0 done, 1 no window or OpenGL, no assets, or the screenshot cannot be "
-        "saved,\n2 bad command line, 3 bad data (the message names the file and the place), 4 "
-        "events of\nthe input script could not be applied (each is reported with its line as it "
-        "fails).\n";
+        "\n\nexit codes: 0 done, 1 no window or OpenGL, no assets, or the trace, the recording "
+        "or the\nscreenshot cannot be written, 2 bad command line (an output that is one of the "
+        "run's\ninputs too), 3 bad data (the message names the file and the place), 4 events of "
+        "the\ninput script could not be applied (an operation that threw included; each is "
+        "reported\nwith its line as it fails), 5 a headless run caught errors (each is reported; "
+        "4 wins\nover 5), 128 + N stopped by signal N (SIGINT, SIGTERM) with its files closed "
+        "whole.\n";
     return text;
 }
 

@@ -17,6 +17,7 @@ std::string PrepareInput(const Options& options, RunInput& input) {
             return "cannot write the recording to '" + options.recordFile + "'";
         }
         input.recording = true;
+        input.recordFile = options.recordFile;
         if (input.script) {
             input.script->SetObserver(
                 [&input](const InputEvent& event) { input.recorder.Write(event); });
@@ -26,16 +27,22 @@ std::string PrepareInput(const Options& options, RunInput& input) {
 }
 
 int FinishInput(RunInput& input) {
-    input.recorder.Close();
-    if (!input.script || input.script->failedEvents() == 0) {
-        return kExitDone;
+    const bool recorded = input.recorder.Close();
+    int exitCode = kExitDone;
+    if (input.script && input.script->failedEvents() != 0) {
+        const int failed = input.script->failedEvents();
+        exitCode = Stop(std::to_string(failed) + (failed == 1 ? " event" : " events") +
+                            " of the input script could not be applied (the first at " +
+                            input.script->sourceName() + ":" +
+                            std::to_string(input.script->firstFailedLine()) + ")",
+                        kExitInputFailed);
     }
-    const int failed = input.script->failedEvents();
-    return Stop(std::to_string(failed) + (failed == 1 ? " event" : " events") +
-                    " of the input script could not be applied (the first at " +
-                    input.script->sourceName() + ":" +
-                    std::to_string(input.script->firstFailedLine()) + ")",
-                kExitInputFailed);
+    if (input.recording && !recorded) {
+        exitCode = Stop(
+            "cannot write the recording to '" + input.recordFile + "': " + input.recorder.error(),
+            kExitCannotWrite);
+    }
+    return exitCode;
 }
 
 void AfterFrame(const Options& options, long frame, const World& world) {

@@ -16,14 +16,16 @@ struct RunInput {
     std::optional<InputScript> script;
     InputRecorder recorder;
     bool recording = false;
+    std::string recordFile;  // where the recording goes, for its messages
 };
 
 // Loads the script (DataError when it is bad) and opens the recording; returns an error text
 // for a recording that cannot be written.
 std::string PrepareInput(const Options& options, RunInput& input);
 
-// Closes the recording and gives the run's exit code: done, or (with a line on standard error)
-// kExitInputFailed when some events of the script could not be applied.
+// Closes the recording and gives the run's exit code, the first of these that holds, each said
+// in a line on standard error: kExitCannotWrite when the recording could not be written whole,
+// kExitInputFailed when some events of the script could not be applied, else done.
 int FinishInput(RunInput& input);
 
 // After frame `frame` (from 0) has been stepped: with --checksum-every N, every Nth frame adds

@@ -1,5 +1,8 @@
 #include "app/trace_file.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/core/trace.h"
 
 namespace sky::app {
@@ -19,27 +22,39 @@ bool TraceFile::Open(const std::string& path) {
             return false;
         }
     }
-    std::FILE* out = file_;
-    Trace::SetSink([out](const nlohmann::json& line) {
+    error_.clear();
+    Trace::SetSink([this](const nlohmann::json& line) {
         // Events carry file names and settings values, which need not be UTF-8; a line is
         // always written, with such bytes replaced.
-        const std::string text =
-            line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        std::fprintf(out, "%s\n", text.c_str());
+        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += '\n';
+        if (error_.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+            Fail();
+        }
     });
     return true;
 }
 
-void TraceFile::Close() {
+void TraceFile::Fail() {
+    if (error_.empty()) {
+        error_ = errno != 0 ? std::strerror(errno) : "write error";
+    }
+}
+
+bool TraceFile::Close() {
     if (file_ == nullptr) {
-        return;
+        return error_.empty();
     }
     Trace::SetSink(nullptr);
-    std::fflush(file_);
-    if (ownsFile_) {
-        std::fclose(file_);
+    errno = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0) {
+        Fail();
+    }
+    if (ownsFile_ && std::fclose(file_) != 0) {
+        Fail();
     }
     file_ = nullptr;
+    return error_.empty();
 }
 
 }  // namespace sky::app

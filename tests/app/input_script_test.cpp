@@ -196,13 +196,18 @@ TEST(InputScripts, EventsThatCannotBeAppliedAreReportedWithTheirLineAndCounted) 
     EXPECT_EQ(Receiver::staticCalls, 1);
     EXPECT_EQ(receiver->total, 0);
     EXPECT_TRUE(Pointer::GetButton());
-    // An operation that fails inside was applied: it is reported like a failing hook instead.
-    EXPECT_EQ(script.failedEvents(), 2);
+    // An operation that fails inside is reported like a failing hook, then counted with its
+    // line as an event that could not be applied.
+    EXPECT_EQ(script.failedEvents(), 3);
     EXPECT_EQ(script.firstFailedLine(), 2);
-    ASSERT_EQ(logged.size(), 3u);
+    ASSERT_EQ(logged.size(), 4u);
     EXPECT_EQ(logged[0], "s.jsonl:2: invoke TestReceiver.Hit: no active TestReceiver");
     EXPECT_EQ(logged[1], "s.jsonl:3: tap Canvas/Nope: the UI element does not exist");
-    ASSERT_EQ(traced.size(), 3u);
+    EXPECT_NE(logged[2].find("(in invoke TestReceiver.Fail)"), std::string::npos) << logged[2];
+    EXPECT_EQ(logged[3],
+              "s.jsonl:5: invoke TestReceiver.Fail: the operation failed (its error is reported "
+              "above)");
+    ASSERT_EQ(traced.size(), 4u);
     EXPECT_EQ(traced[0]["ev"], "error");
     EXPECT_EQ(traced[0]["message"], logged[0]);
     Pointer::Reset();

@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     LogLevel level = LogLevel::Info;
     Log::Sink sink;
+    long errors = 0;
 };
 
 LogState& State() {
@@ -36,6 +37,9 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
+    if (level == LogLevel::Error) {
+        ++state.errors;
+    }
     if (level < state.level) {
         return;
     }
@@ -51,6 +55,14 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     std::fprintf(stderr, "skyhook %s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
                  message.data());
+}
+
+long Log::ErrorCount() {
+    return State().errors;
+}
+
+void Log::ResetErrorCount() {
+    State().errors = 0;
 }
 
 void Log::SetLevel(LogLevel level) {

@@ -19,6 +19,10 @@ public:
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
 
+    // Error lines written since the start (or the last ResetErrorCount), whatever the sink: a
+    // headless run that logged errors does not end as if all went well.
+    static long ErrorCount();
+    static void ResetErrorCount();
     // Lines below this level are dropped (default: Info).
     static void SetLevel(LogLevel level);
     // Replaces the sink; an empty one restores standard error. Returns the previous sink.

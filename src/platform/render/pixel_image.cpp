@@ -1,5 +1,9 @@
 #include "platform/render/pixel_image.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <stb/stb_image_write.h>
 
 namespace sky {
@@ -22,9 +26,37 @@ bool WritePng(const std::string& path, const PixelImage& image, std::string& err
     for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
         rgb.insert(rgb.end(), {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]});
     }
-    if (stbi_write_png(path.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3) ==
-        0) {
-        error = "cannot write '" + path + "'";
+    // Written through our own file so that a short write or a failing close (a full disk) is
+    // seen, which the library's own file writer does not report.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    struct Output {
+        std::FILE* file;
+        bool failed = false;
+        int cause = 0;
+    } output{file};
+    const auto write = [](void* context, void* data, int size) {
+        auto* out = static_cast<Output*>(context);
+        if (!out->failed && size > 0 &&
+            std::fwrite(data, 1, static_cast<std::size_t>(size), out->file) !=
+                static_cast<std::size_t>(size)) {
+            out->failed = true;
+            out->cause = errno;
+        }
+    };
+    const bool encoded = stbi_write_png_to_func(write, &output, image.width, image.height, 3,
+                                                rgb.data(), image.width * 3) != 0;
+    errno = 0;
+    const bool flushed = !output.failed && std::fflush(file) == 0 && std::ferror(file) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!encoded || !flushed || !closed) {
+        const int cause = output.cause != 0 ? output.cause : flushError != 0 ? flushError : errno;
+        error = "cannot write '" + path + "'" +
+                (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string());
         return false;
     }
     return true;

@@ -155,7 +155,9 @@ void ApplyInvoke(GuardStage& stage, int frame) {
         event.kind = app::InputEvent::Kind::Invoke;
         event.operation = "GuardTestRaiser.Raise";
         event.arguments = nlohmann::json::array();
-        EXPECT_EQ(app::ApplyEvent(event, stage.world), "") << "the event itself is delivered";
+        EXPECT_EQ(app::ApplyEvent(event, stage.world),
+                  "the operation failed (its error is reported above)")
+            << "the event is delivered, and counts as not applied";
     }
     stage.Frames(1);
 }
