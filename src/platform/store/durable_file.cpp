@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <random>
 #include <system_error>
 #include <utility>
 
 namespace sky {
 namespace {
+
+constexpr const char* kTemporarySuffix = ".tmp-";
 
 std::string Reason(const std::string& step, int error) {
     return step + ": " + std::error_code(error, std::generic_category()).message();
@@ -86,34 +90,64 @@ FileResult WriteAll(int fd, std::string_view bytes, const std::filesystem::path&
     return {};
 }
 
-FileResult WriteAndSync(const std::filesystem::path& temporary, std::string_view bytes) {
-    // O_NONBLOCK: a FIFO under the temporary name would otherwise wait for a reader for good.
-    FileDescriptor fd(::open(
-        temporary.c_str(),
-        O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0644));
+// Six letters or digits that no other writer, in this process or another, is using right now: the
+// exclusive create below settles the rare collision.
+std::string FreshLetters() {
+    static std::atomic<std::uint64_t> counter{std::random_device{}()};
+    std::uint64_t bits =
+        counter.fetch_add(0x9e3779b97f4a7c15ull) ^ (static_cast<std::uint64_t>(::getpid()) << 20);
+    constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string letters;
+    for (int i = 0; i < 6; ++i) {
+        letters += kAlphabet[bits % kAlphabet.size()];
+        bits /= kAlphabet.size();
+    }
+    return letters;
+}
+
+// Creates a temporary file under a name no other writer uses (`<file>.tmp-XXXXXX`, created
+// exclusively, so whatever already stands under a name is never opened), writes and syncs it.
+// On success `temporary` names it; on failure nothing is left behind.
+FileResult WriteTemporary(const std::filesystem::path& file, std::string_view bytes,
+                          std::filesystem::path& temporary) {
+    constexpr int kAttempts = 100;
+    std::string name;
+    int fdNumber = -1;
+    for (int attempt = 0; attempt < kAttempts && fdNumber < 0; ++attempt) {
+        name = file.string() + kTemporarySuffix + FreshLetters();
+        // 644 within the umask, as a plain create gives; replaced below by the old file's bits.
+        fdNumber = ::open(name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fdNumber < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    FileDescriptor fd(fdNumber);
     if (fd.get() < 0) {
-        return {false, Describe("cannot create", temporary, errno)};
+        return {false, Describe("cannot create", name, errno)};
     }
-    struct stat status;
-    if (::fstat(fd.get(), &status) != 0) {
-        return {false, Describe("cannot examine", temporary, errno)};
+    temporary = name;
+    // The permission bits of the file it replaces (a private 600 file stays private), set
+    // before any byte is written.
+    FileResult result;
+    struct stat existing;
+    if (::stat(file.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ::fchmod(fd.get(), existing.st_mode & 0777) != 0) {
+        result = {false, Describe("cannot set the permissions of", temporary, errno)};
+    } else {
+        result = WriteAll(fd.get(), bytes, temporary);
     }
-    if (!S_ISREG(status.st_mode)) {
-        return {false,
-                temporary.string() + " is " + KindOf(status.st_mode) + ", not a regular file"};
-    }
-    FileResult result = WriteAll(fd.get(), bytes, temporary);
-    if (!result.ok) {
-        return result;
-    }
-    if (::fsync(fd.get()) != 0) {
-        return {false, Describe("cannot sync", temporary, errno)};
+    if (result.ok && ::fsync(fd.get()) != 0) {
+        result = {false, Describe("cannot sync", temporary, errno)};
     }
     // Some file systems report a failed write-back only at close.
-    if (::close(fd.Release()) != 0) {
-        return {false, Describe("cannot close", temporary, errno)};
+    if (result.ok && ::close(fd.Release()) != 0) {
+        result = {false, Describe("cannot close", temporary, errno)};
     }
-    return {};
+    if (!result.ok) {
+        ::unlink(temporary.c_str());
+    }
+    return result;
 }
 
 }  // namespace
@@ -176,19 +210,36 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes) 
 }
 
 FileResult WriteFileDurably(const std::filesystem::path& file, std::string_view bytes) {
-    // A fixed temporary name: a write cut short by a crash leaves at most one stray file, which
-    // the next write truncates and reuses.
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    FileResult result = WriteAndSync(temporary, bytes);
-    if (result.ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
-        result = {false, Describe("cannot replace", file, errno)};
-    }
+    std::filesystem::path temporary;
+    FileResult result = WriteTemporary(file, bytes, temporary);
     if (!result.ok) {
+        return result;
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        result = {false, Describe("cannot replace", file, errno)};
         ::unlink(temporary.c_str());
         return result;
     }
     return SyncDirectory(DirectoryOf(file));
+}
+
+int RemoveStrayTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + kTemporarySuffix;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(DirectoryOf(file), error);
+    int removed = 0;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::path& path = entries->path();
+        const std::string name = path.filename().string();
+        // Only what a write of this file could have left: a regular file under its pattern.
+        struct stat status;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 MoveAsideResult MoveAside(const std::filesystem::path& file, std::string_view suffix) {

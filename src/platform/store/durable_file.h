@@ -33,10 +33,16 @@ struct FileRead {
 FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // Replaces `file` with `bytes` through a temporary file in the same directory: write, flush,
-// fsync, rename over the target, fsync the directory. On failure the old file is untouched and
-// the temporary file is removed. Something other than a regular file under the temporary name
-// (a FIFO left there) fails the write instead of blocking it.
+// fsync, rename over the target, fsync the directory. The temporary file (`<file>.tmp-XXXXXX`)
+// is created exclusively under a fresh name, so two writers never share one and nothing already
+// under such a name (a directory, a FIFO) is opened. The new file keeps the permission bits of
+// the one it replaces. On failure the old file is untouched and the temporary file is removed.
 FileResult WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
+
+// Removes the temporary files that writes of `file` cut short by a crash left behind. Only for
+// the one writer of `file`: another one's write under way would lose its temporary file.
+// Returns how many were removed.
+int RemoveStrayTemporaries(const std::filesystem::path& file);
 
 // Renames `file` to the first free `<file><suffix><n>` (n from 1) without ever replacing an
 // existing file. On success `movedTo` names the new path.

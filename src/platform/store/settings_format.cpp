@@ -140,12 +140,31 @@ std::optional<std::string> ParseSettings(std::string_view bytes,
             return reason;
         }
     }
+    // Hand-written numbers can be shorter than the store writes them ("1e5" comes back as
+    // "100000.0"): a file is used only if every later write of the game's progress still fits.
+    if (!FitsTheFile(parsed, integerKeys)) {
+        return "its values would take more than 1 MiB as the store writes them";
+    }
     values = std::move(parsed);
     return std::nullopt;
 }
 
 std::string FormatSettings(const json& values) {
-    return values.dump(2) + "\n";
+    std::string indented = values.dump(2) + "\n";
+    if (indented.size() <= kMaxSettingsFileBytes) {
+        return indented;
+    }
+    return values.dump() + "\n";
+}
+
+bool FitsTheFile(const json& values, std::span<const std::string> integerKeys) {
+    // Compact is the smallest form FormatSettings falls back to, and no 32-bit integer is
+    // written wider than INT_MIN.
+    json widest = values;
+    for (const std::string& key : integerKeys) {
+        widest[key] = INT_MIN;
+    }
+    return widest.dump().size() + 1 <= kMaxSettingsFileBytes;
 }
 
 }  // namespace sky

@@ -54,6 +54,21 @@ StoreOpenResult SettingsStore::Open(const std::filesystem::path& directory,
     if (error) {
         return LeaveAlone(file, "its directory cannot be created (" + error.message() + ")");
     }
+    std::string lockError;
+    switch (lock_.Acquire(directory, lockError)) {
+        case DirectoryLock::Outcome::Held:
+            // With the directory ours, no other write is under way: what a killed game left
+            // behind can go.
+            RemoveStrayTemporaries(file);
+            break;
+        case DirectoryLock::Outcome::HeldByOther:
+            return FollowOtherGame(file);
+        case DirectoryLock::Outcome::Unavailable:
+            // A file system without locks should not cost the player saving.
+            Log::Info(file.string() + ": the data directory cannot be locked (" + lockError +
+                      "); another game started on it would not be noticed");
+            break;
+    }
     FileRead read = reader_(file, kMaxSettingsFileBytes);
     switch (read.outcome) {
         case FileRead::Outcome::Missing:
@@ -76,7 +91,24 @@ StoreOpenResult SettingsStore::Open(const std::filesystem::path& directory,
     return StoreOpenResult::Loaded;
 }
 
+StoreOpenResult SettingsStore::FollowOtherGame(const std::filesystem::path& file) {
+    // The other game replaces the file whole, so a read sees one of its saves. Nothing here is
+    // ever written, moved or set aside: the file is the other game's.
+    FileRead read = reader_(file, kMaxSettingsFileBytes);
+    std::string found = "plays on from the progress found there";
+    if (read.outcome == FileRead::Outcome::Missing) {
+        found = "starts from defaults";
+    } else if (read.outcome != FileRead::Outcome::Read ||
+               ParseSettings(read.bytes, integerKeys_, values_).has_value()) {
+        found = "cannot use the file and starts from defaults";
+    }
+    Report(file.string() + ": another game is using this data directory; this run " + found +
+           " and keeps its own changes in memory only");
+    return StoreOpenResult::MemoryOnly;
+}
+
 void SettingsStore::Close() {
+    lock_.Release();
     file_.clear();
     values_ = json::object();
     lastSaveFailed_ = false;
@@ -97,6 +129,8 @@ StoreOpenResult SettingsStore::SetAside(const std::filesystem::path& file,
 
 StoreOpenResult SettingsStore::LeaveAlone(const std::filesystem::path& file,
                                           const std::string& reason) {
+    // Nothing will be written, so there is nothing to keep another game from.
+    lock_.Release();
     Report(file.string() + ": " + reason +
            "; it is left as it is, this run starts from defaults and keeps settings in memory "
            "only");
@@ -156,8 +190,9 @@ bool SettingsStore::Set(std::string_view key, json value) {
     }
     json& slot = values_[name];
     slot = std::move(value);
-    // The next start refuses a larger file, so the store never writes one.
-    if (FormatSettings(values_).size() > kMaxSettingsFileBytes) {
+    // The next start refuses a larger file, so the store never writes one; and it keeps room
+    // for the integer keys so that the game's progress can always be stored.
+    if (!FitsTheFile(values_, integerKeys_)) {
         if (previous) {
             slot = std::move(*previous);
         } else {

@@ -13,6 +13,10 @@
 //   left exactly as it is: the store starts from defaults and keeps this run's values in memory.
 // - A write that fails (read-only directory, full disk) leaves the old file as it was, is
 //   reported once, and the value is still kept for this run.
+// - One store writes a directory at a time: Open takes an advisory lock on it (directory_lock.h)
+//   until Close. A store that finds the lock taken (a second game on the same folder) says so
+//   once, reads the values the file holds if it can, and keeps its own writes in memory: it never
+//   writes, moves or removes anything there.
 // Every message begins with the path of the settings file.
 //
 // Values are typed: a Get of another type than the one stored returns the default, so an
@@ -25,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/directory_lock.h"
 #include "platform/store/durable_file.h"
 
 namespace sky {
@@ -78,8 +83,10 @@ private:
     bool IsIntegerKey(std::string_view key) const;
     StoreOpenResult SetAside(const std::filesystem::path& file, const std::string& reason);
     StoreOpenResult LeaveAlone(const std::filesystem::path& file, const std::string& reason);
+    StoreOpenResult FollowOtherGame(const std::filesystem::path& file);
 
     FileReader reader_;
+    DirectoryLock lock_;  // held from Open to Close while the store writes its file
     // Empty while in memory only, including after an unusable file could not be moved aside:
     // writing would then destroy it.
     std::filesystem::path file_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -158,6 +161,7 @@ TEST_F(SettingsStoreTest, DeletionsReachTheFile) {
     EXPECT_FALSE(store.HasKey("Tutorial"));
     EXPECT_EQ(store.GetInt("Money"), 50);
     EXPECT_TRUE(store.DeleteAll());
+    store.Close();
 
     SettingsStore reopened;
     EXPECT_EQ(reopened.Open(directory_), StoreOpenResult::Loaded);
@@ -216,8 +220,9 @@ TEST_F(SettingsStoreTest, FilesWrittenByHandInTheSameFormatAreRead) {
         "{\"Level\": -4, \"Money\": 350}\r\n",
         "\t{ \"Tutorial\" : 1 ,\n\"Volume\": 1e-3, \"Name\": \"\\u00e9\" }  \n",
         "{}",
-        // The largest file the store accepts.
-        "{\"Name\": \"" + std::string(kMaxSettingsFileBytes - 13, 'x') + "\"}\n",
+        // The largest file the store accepts: written back with the widest progress values
+        // ({"Level":-2147483648,"Money":...,"Name":"x…x","Tutorial":...}) it is 1 MiB.
+        "{\"Name\": \"" + std::string(kMaxSettingsFileBytes - 75, 'x') + "\"}\n",
     };
     for (const std::string& bytes : files) {
         WriteBytes(File(), bytes);
@@ -228,6 +233,17 @@ TEST_F(SettingsStoreTest, FilesWrittenByHandInTheSameFormatAreRead) {
     }
     EXPECT_TRUE(log_.empty());
     EXPECT_TRUE(CorruptFiles(directory_).empty());
+}
+
+// {"k00000":value,"k00001":value,...}: a compact file of `count` keys, as a tool might write one.
+std::string ManyKeysFile(int count, const std::string& value) {
+    std::string bytes = "{";
+    for (int i = 0; i < count; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "\"k%05d\":", i);
+        bytes += (i == 0 ? "" : ",") + std::string(key) + value;
+    }
+    return bytes + "}";
 }
 
 struct CorruptCase {
@@ -264,6 +280,7 @@ TEST_P(UnusableSettingsFile, IsKeptAsideIntactAndReportedOnceAndTheStoreStartsEm
 
     EXPECT_TRUE(store.SetInt("Level", 1));
     EXPECT_TRUE(ReadBytes(aside) == c.bytes);
+    store.Close();
     SettingsStore reopened;
     EXPECT_EQ(reopened.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
     EXPECT_EQ(reopened.GetInt("Level"), 1);
@@ -305,7 +322,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "larger than 1 MiB"},
         CorruptCase{"OneByteTooLarge",
                     "{\"Name\": \"" + std::string(kMaxSettingsFileBytes - 12, 'x') + "\"}\n",
-                    "larger than 1 MiB"}),
+                    "larger than 1 MiB"},
+        // Within 1 MiB as it stands, but not as the store would write it back.
+        CorruptCase{"NoRoomForTheProgress",
+                    "{\"Name\": \"" + std::string(kMaxSettingsFileBytes - 74, 'x') + "\"}\n",
+                    "its values would take more than 1 MiB as the store writes them"},
+        CorruptCase{"ShortHandNumbers", ManyKeysFile(70'000, "1e5"),
+                    "its values would take more than 1 MiB as the store writes them"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
 
 TEST_F(SettingsStoreTest, SuccessiveCorruptionsKeepEveryAsideFile) {
@@ -420,18 +443,54 @@ TEST_F(SettingsStoreTest, ADataDirectoryThatCannotBeCreatedKeepsSettingsInMemory
     EXPECT_EQ(ReadBytes(directory_ / "blocker"), "kept");
 }
 
-// A directory where the temporary file must go makes every write fail, even for root.
+// Files of this process may grow to `bytes` at most while it lives, as on a full disk: every
+// write fails, even for root.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        // Past the limit a write fails with EFBIG instead of stopping the process.
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+std::vector<std::string> TemporaryFiles(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("settings.json.tmp", 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndIsReportedOnce) {
     SettingsStore store;
     store.Open(directory_);
     store.SetInt("Money", 10);
     const std::string before = ReadBytes(File());
     trace_.clear();
-    fs::create_directory(directory_ / "settings.json.tmp");
-
-    EXPECT_FALSE(store.SetInt("Money", 20));
-    EXPECT_FALSE(store.SetInt("Level", 3));
+    {
+        ScopedFileSizeLimit full(4);
+        EXPECT_FALSE(store.SetInt("Money", 20));
+        EXPECT_FALSE(store.SetInt("Level", 3));
+    }
     EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_TRUE(TemporaryFiles(directory_).empty());
     EXPECT_EQ(store.GetInt("Money"), 20);
     EXPECT_TRUE(Events("setting_written").empty());
     ASSERT_EQ(log_.size(), 1u);
@@ -439,27 +498,66 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndIsReportedOnce) {
     EXPECT_EQ(log_[0].second.rfind(File().string() + ": not saved", 0), 0u) << log_[0].second;
     EXPECT_EQ(Events("error").size(), 1u);
 
-    fs::remove(directory_ / "settings.json.tmp");
     EXPECT_TRUE(store.SetInt("Money", 30));
+    store.Close();
     SettingsStore reopened;
     reopened.Open(directory_);
     EXPECT_EQ(reopened.GetInt("Money"), 30);
     EXPECT_EQ(reopened.GetInt("Level"), 3);
 }
 
-// Opening a FIFO for writing would wait for a reader for ever.
-TEST_F(SettingsStoreTest, AFifoUnderTheTemporaryNameFailsOneWriteInsteadOfHanging) {
+// Every write takes a fresh temporary name, so whatever stands under a name a write once used
+// (or a careless user made) blocks nothing, and is not opened: a FIFO would hang the write.
+TEST_F(SettingsStoreTest, NothingUnderATemporaryLikeNameBlocksAWrite) {
+    fs::create_directory(directory_ / "settings.json.tmp");
+    ASSERT_EQ(::mkfifo((directory_ / "settings.json.tmp-fifo00").c_str(), 0644), 0);
     SettingsStore store;
     store.Open(directory_);
-    ASSERT_EQ(::mkfifo((directory_ / "settings.json.tmp").c_str(), 0644), 0);
-    EXPECT_FALSE(store.SetInt("Money", 20));
-    EXPECT_FALSE(fs::exists(File()));
-    // The failed write cleared its temporary name, so the next one goes through.
+    EXPECT_TRUE(store.SetInt("Money", 20));
     EXPECT_TRUE(store.SetInt("Money", 30));
+    EXPECT_TRUE(fs::is_directory(directory_ / "settings.json.tmp"));
+    EXPECT_TRUE(fs::is_fifo(directory_ / "settings.json.tmp-fifo00"));
+    EXPECT_EQ(TemporaryFiles(directory_).size(), 2u);
+    store.Close();
     SettingsStore reopened;
     EXPECT_EQ(reopened.Open(directory_), StoreOpenResult::Loaded);
     EXPECT_EQ(reopened.GetInt("Money"), 30);
+    EXPECT_TRUE(log_.empty());
 }
+
+// What a killed game left behind goes at the next start; only regular files of the pattern.
+TEST_F(SettingsStoreTest, OpeningRemovesTemporaryFilesThatAKilledWriteLeftBehind) {
+    WriteBytes(File(), "{\"Level\": 2}");
+    WriteBytes(directory_ / "settings.json.tmp-a1b2c3", "{\"Level\": 3}");
+    WriteBytes(directory_ / "settings.json.tmp-keep", "not a name a write uses");
+    fs::create_directory(directory_ / "settings.json.tmp-dir000");
+    SettingsStore store;
+    EXPECT_EQ(store.Open(directory_), StoreOpenResult::Loaded);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    EXPECT_FALSE(fs::exists(directory_ / "settings.json.tmp-a1b2c3"));
+    EXPECT_TRUE(fs::exists(directory_ / "settings.json.tmp-keep"));
+    EXPECT_TRUE(fs::is_directory(directory_ / "settings.json.tmp-dir000"));
+}
+
+class KeptPermissions : public SettingsStoreTest,
+                        public ::testing::WithParamInterface<fs::perms> {};
+
+TEST_P(KeptPermissions, ARewrittenFileKeepsThePermissionsItHad) {
+    SettingsStore store;
+    store.Open(directory_);
+    store.SetInt("Level", 1);
+    fs::permissions(File(), GetParam());
+    EXPECT_TRUE(store.SetInt("Level", 2));
+    EXPECT_EQ(fs::status(File()).permissions(), GetParam());
+    EXPECT_TRUE(store.DeleteAll());
+    EXPECT_EQ(fs::status(File()).permissions(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStoreTest, KeptPermissions,
+                         ::testing::Values(fs::perms::owner_read | fs::perms::owner_write,
+                                           fs::perms::owner_read | fs::perms::owner_write |
+                                               fs::perms::group_read,
+                                           fs::perms::owner_all | fs::perms::others_read));
 
 TEST_F(SettingsStoreTest, ValuesTheFileCannotHoldAreRefused) {
     SettingsStore store;
@@ -482,9 +580,96 @@ TEST_F(SettingsStoreTest, ValuesTheFileCannotHoldAreRefused) {
     EXPECT_FALSE(store.HasKey("Name"));
     EXPECT_EQ(ReadBytes(File()), before);
 
+    store.Close();
     SettingsStore reopened;
     EXPECT_EQ(reopened.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
     EXPECT_EQ(reopened.GetFloat("Volume"), 0.5f);
+}
+
+// A compact file of many keys just under 1 MiB would pass 1 MiB indented: it is written back
+// compactly, and the game's progress can still be stored in it, however wide.
+TEST_F(SettingsStoreTest, AFileJustUnderTheLimitCanStillBeWrittenBack) {
+    std::string bytes = ManyKeysFile(80'000, "1");  // 11 bytes a key compact, 16 indented
+    // Padded so that, with the widest progress values ("Level":-2147483648, 20 bytes; "Money",
+    // 20; "Tutorial", 23) and the final newline, the file as written back is 10 bytes short.
+    const std::size_t pad = kMaxSettingsFileBytes - 10 - (bytes.size() + 63 + 9 + 1);
+    bytes.insert(bytes.size() - 1, ",\"pad\":\"" + std::string(pad, 'x') + "\"");
+    ASSERT_LT(bytes.size(), kMaxSettingsFileBytes);
+    ASSERT_GT(nlohmann::json::parse(bytes).dump(2).size(), kMaxSettingsFileBytes);
+    WriteBytes(File(), bytes);
+    SettingsStore store;
+    ASSERT_EQ(store.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
+    EXPECT_TRUE(store.SetInt("Level", 2498));
+    EXPECT_TRUE(store.SetInt("Money", INT_MIN));
+    EXPECT_TRUE(store.SetInt("Tutorial", 1));
+    EXPECT_TRUE(store.SetInt("Level", 2499));
+    // A value of another key may not take the room the progress needs.
+    EXPECT_THROW(store.SetString("Name", std::string(40, 'x')), OutOfRangeError);
+    EXPECT_TRUE(store.SetInt("Money", INT_MAX));
+    EXPECT_LE(fs::file_size(File()), kMaxSettingsFileBytes);
+    store.Close();
+
+    SettingsStore reopened;
+    ASSERT_EQ(reopened.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
+    EXPECT_EQ(reopened.GetInt("Level"), 2499);
+    EXPECT_EQ(reopened.GetInt("Money"), INT_MAX);
+    EXPECT_EQ(reopened.GetInt("k79999"), 1);
+    EXPECT_EQ(reopened.GetString("pad").size(), pad);
+    EXPECT_TRUE(log_.empty());
+}
+
+// A second game on the same folder plays on from what the first one stored, says so once, and
+// never writes: the first game's progress is neither rolled back nor lost.
+TEST_F(SettingsStoreTest, ASecondStoreOnADirectoryInUseReadsItButKeepsItsWritesInMemory) {
+    SettingsStore first;
+    ASSERT_EQ(first.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
+    first.SetInt("Level", 2498);
+    trace_.clear();
+
+    SettingsStore second;
+    EXPECT_EQ(second.Open(directory_, kProgressKeys), StoreOpenResult::MemoryOnly);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(second.GetInt("Level"), 2498);
+    EXPECT_TRUE(second.SetInt("Level", 2));
+    EXPECT_EQ(second.GetInt("Level"), 2);
+    EXPECT_TRUE(second.DeleteAll());
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0].first, LogLevel::Warning);
+    EXPECT_EQ(log_[0].second, File().string() +
+                                  ": another game is using this data directory; this run plays "
+                                  "on from the progress found there and keeps its own changes "
+                                  "in memory only");
+    std::vector<nlohmann::json> errors = Events("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["message"], log_[0].second);
+
+    EXPECT_TRUE(first.SetInt("Level", 2499));
+    first.Close();
+    // Once the first game has gone, the second still does not write over what it left.
+    EXPECT_TRUE(second.SetInt("Level", 3));
+    SettingsStore next;
+    ASSERT_EQ(next.Open(directory_, kProgressKeys), StoreOpenResult::Loaded);
+    EXPECT_EQ(next.GetInt("Level"), 2499);
+    EXPECT_EQ(log_.size(), 1u);
+}
+
+// The file is the first game's: the second one neither sets it aside nor removes its files.
+TEST_F(SettingsStoreTest, ASecondStoreLeavesAnUnusableFileAndTemporaryFilesToTheFirst) {
+    SettingsStore first;
+    first.Open(directory_, kProgressKeys);
+    WriteBytes(File(), "{\"Level\": \"lots\"}");
+    WriteBytes(directory_ / "settings.json.tmp-a1b2c3", "{}");
+
+    SettingsStore second;
+    EXPECT_EQ(second.Open(directory_, kProgressKeys), StoreOpenResult::MemoryOnly);
+    EXPECT_FALSE(second.HasKey("Level"));
+    EXPECT_EQ(ReadBytes(File()), "{\"Level\": \"lots\"}");
+    EXPECT_TRUE(fs::exists(directory_ / "settings.json.tmp-a1b2c3"));
+    EXPECT_TRUE(CorruptFiles(directory_).empty());
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].second.find("cannot use the file and starts from defaults"),
+              std::string::npos)
+        << log_[0].second;
 }
 
 // Runs in a forked writer: stores 1, 2, 3... (on from what the file holds) under "Counter" and
@@ -563,6 +748,104 @@ TEST_F(SettingsStoreTest, AWriterKilledAtRandomMomentsKeepsEveryConfirmedWrite) 
     }
     EXPECT_GT(lastConfirmed, 0);
     EXPECT_TRUE(CorruptFiles(directory_).empty());
+}
+
+// Runs in a forked game: opens the store, sends 1 through `confirmed` if it owns the directory
+// (0 if another game does), then stores values of its own parity (2k + id, on from what the file
+// holds) under "Counter", sending each once SetInt has returned. Never returns.
+[[noreturn]] void PlayOneOfTwoGames(const fs::path& directory, int id, int confirmed) {
+    SettingsStore store;
+    const StoreOpenResult opened = store.Open(directory);
+    int owns = opened == StoreOpenResult::Loaded ? 1 : 0;
+    if (opened == StoreOpenResult::Recovered ||
+        ::write(confirmed, &owns, sizeof owns) != sizeof owns) {
+        ::_exit(3);
+    }
+    for (int value = (store.GetInt("Counter") / 2 + 1) * 2 + id;; value += 2) {
+        if (!store.SetInt("Counter", value) ||
+            ::write(confirmed, &value, sizeof value) != sizeof value) {
+            ::_exit(4);
+        }
+    }
+}
+
+// Two games on one folder, both killed at once at seeded random moments: exactly one of them
+// writes, and the file is always valid and holds the last value the owner confirmed, or the one
+// it was writing. The other one's values (of the other parity) never reach it.
+TEST_F(SettingsStoreTest, TwoGamesKilledTogetherLeaveTheOwnersLastWrite) {
+    constexpr int kRounds = 100;
+    constexpr unsigned kSeed = 20251225u;
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> firstToStart(0, 1);
+    std::uniform_int_distribution<int> confirmationsBeforeKill(0, 3);
+    std::uniform_int_distribution<int> spinBeforeKill(0, 400000);
+    int previous = 0;
+    int owners[2] = {0, 0};
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + " of seed " + std::to_string(kSeed));
+        const int first = firstToStart(random);
+        pid_t children[2];
+        int pipes[2];
+        for (int id : {first, 1 - first}) {
+            int ends[2];
+            ASSERT_EQ(::pipe(ends), 0);
+            children[id] = ::fork();
+            ASSERT_GE(children[id], 0);
+            if (children[id] == 0) {
+                ::close(ends[0]);
+                PlayOneOfTwoGames(directory_, id, ends[1]);
+            }
+            ::close(ends[1]);
+            pipes[id] = ends[0];
+        }
+        int owns[2] = {0, 0};
+        ASSERT_TRUE(ReadConfirmation(pipes[0], owns[0]));
+        ASSERT_TRUE(ReadConfirmation(pipes[1], owns[1]));
+        ASSERT_EQ(owns[0] + owns[1], 1) << "one game, and one only, owns the folder";
+        const int owner = owns[0] == 1 ? 0 : 1;
+        ++owners[owner];
+
+        bool confirmed = false;
+        int last = 0;
+        int value = 0;
+        for (int wait = confirmationsBeforeKill(random);
+             wait > 0 && ReadConfirmation(pipes[owner], value); --wait) {
+            last = value;
+            confirmed = true;
+        }
+        volatile int spinning = spinBeforeKill(random);
+        while (spinning > 0) {
+            spinning = spinning - 1;
+        }
+        ::kill(children[0], SIGKILL);
+        ::kill(children[1], SIGKILL);
+        for (int id : {0, 1}) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(children[id], &status, 0), children[id]);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "game " << id << " stopped by itself";
+        }
+        while (ReadConfirmation(pipes[owner], value)) {
+            last = value;
+            confirmed = true;
+        }
+        ::close(pipes[0]);
+        ::close(pipes[1]);
+
+        SettingsStore store;
+        ASSERT_EQ(store.Open(directory_), StoreOpenResult::Loaded);
+        const int stored = store.GetInt("Counter");
+        // At most the one write under way when the kill came may have landed unconfirmed.
+        const int kept = confirmed ? last : previous;
+        const int inFlight = confirmed ? last + 2 : (previous / 2 + 1) * 2 + owner;
+        ASSERT_TRUE(stored == kept || stored == inFlight)
+            << "stored " << stored << ", owner " << owner << " confirmed " << kept;
+        previous = stored;
+    }
+    EXPECT_GT(previous, 0);
+    EXPECT_GT(owners[0], 0);
+    EXPECT_GT(owners[1], 0);
+    EXPECT_TRUE(CorruptFiles(directory_).empty());
+    EXPECT_TRUE(TemporaryFiles(directory_).empty());
 }
 
 }  // namespace
