@@ -148,13 +148,16 @@ TEST(RunEnd, AnOperationThatThrowsIsAFailedEventAndCaughtErrorsExitWithFive) {
               std::string::npos)
         << thrown.output;
 
-    // Progress that cannot be saved is an error caught during the run, with no script at fault.
-    fs::create_directories(dir / "data" / "settings.json.tmp");
+    // Progress that cannot be saved is an error caught during the run, with no script at fault:
+    // a file-size limit of nothing makes every write of a file fail (even for root), and the
+    // ignored SIGXFSZ turns the limit into failed writes rather than a killed process.
     std::ofstream(dir / "win.jsonl")
         << "{\"frame\": 2, \"invoke\": \"GameManager.EndGame\", \"arg\": true}\n";
-    const RunResult caught =
-        RunSkyhook("--headless --skip-logo --frames 5 --data-dir " + (dir / "data").string() +
-                   " --input " + (dir / "win.jsonl").string());
+    const RunResult caught = sky::test::RunProgram(
+        "/bin/sh", "",
+        "-c 'trap \"\" XFSZ; ulimit -f 0; exec " + std::string(SKYHOOK_EXE) +
+            " --headless --skip-logo --frames 5 --data-dir " + (dir / "data").string() +
+            " --input " + (dir / "win.jsonl").string() + "'");
     EXPECT_EQ(caught.exitCode, 5) << caught.output;
     EXPECT_NE(caught.output.find("caught during the run"), std::string::npos) << caught.output;
 }
