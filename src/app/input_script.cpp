@@ -13,6 +13,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/data/data_file.h"
 #include "platform/data/json_file.h"
 #include "platform/data/type_registry.h"
 #include "platform/input/pointer.h"
@@ -147,13 +148,7 @@ nlohmann::json InputEvent::ToJson() const {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        throw DataError(path, "", "cannot open the input script");
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(ReadDataFile(path, path, kMaxInputScriptBytes), path);
 }
 
 InputScript InputScript::Parse(const std::string& text, const std::string& sourceName) {
@@ -179,9 +174,16 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
                             "values nested more than " + std::to_string(kMaxNesting) +
                                 " deep (at column " + std::to_string(*deep + 1) + ")");
         }
-        nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_discarded()) {
+        std::optional<std::string> repeated;
+        nlohmann::json parsed;
+        try {
+            parsed = ParseUniqueKeys(line, repeated);
+        } catch (const nlohmann::json::exception&) {
             throw DataError(sourceName, place, "not valid JSON");
+        }
+        if (repeated) {
+            throw DataError(sourceName, place,
+                            "the key at " + *repeated + " appears more than once");
         }
         InputEvent event = ReadEvent(parsed, sourceName, place);
         event.line = number;

@@ -84,6 +84,8 @@ TEST(InputScripts, LinesThatCannotWorkAreRefusedNamingTheFileAndLine) {
         {"{\"frame\": 1, \"invoke\": \"NoDot\"}", "\"invoke\" must name an operation"},
         {"{\"frame\": 1, \"jump\": true}", "unknown key \"jump\""},
         {"{\"frame\": 1", "not valid JSON"},
+        {"{\"frame\": 1, \"pointer\": \"up\", \"frame\": 9}",
+         "the key at /frame appears more than once"},
         {"{\"frame\": 1, \"tap\": \"\"}", "\"tap\" must name a UI element"},
         // Names and arguments are checked against the registry.
         {"{\"frame\": 1, \"invoke\": \"Nope.Hit\"}", "unknown component type \"Nope\""},

@@ -5,8 +5,10 @@
 #include "platform/core/errors.h"
 #include "platform/core/project_settings.h"
 #include "platform/data/asset_path.h"
+#include "platform/data/data_file.h"
 #include "platform/data/json_file.h"
 #include "platform/data/load_context.h"
+#include "platform/data/nesting_limit.h"
 #include "platform/data/project_loader.h"
 #include "platform/data/template_builder.h"
 #include "platform/scene/world.h"
@@ -20,6 +22,22 @@ bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of("/\\") == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
+}
+
+const char* DescribeFileType(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory:
+            return "a directory";
+        case std::filesystem::file_type::fifo:
+            return "a FIFO";
+        case std::filesystem::file_type::socket:
+            return "a socket";
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            return "a device";
+        default:
+            return "something that cannot be read";
+    }
 }
 
 }  // namespace
@@ -91,7 +109,7 @@ auto Assets::Session(Work&& work) {
 }
 
 TemplateAsset& Assets::Load(const std::string& key, const std::filesystem::path& file,
-                            const std::string& label) {
+                            const std::string& label, int objectDepth) {
     if (auto it = cache_.find(key); it != cache_.end()) {
         return *it->second;
     }
@@ -99,12 +117,30 @@ TemplateAsset& Assets::Load(const std::string& key, const std::filesystem::path&
         *cache_.emplace(key, std::make_unique<TemplateAsset>(label)).first->second;
     sessionKeys_.push_back(key);
     loading_.push_back(&asset);
-    const nlohmann::json value = ReadJsonFile(file, label);
+    const std::string text = ReadDataFile(file, label);
+    const nlohmann::json value = ParseJson(text, label);
     LoadContext context(label, this);
+    context.SetObjectDepth(objectDepth);
     TemplateBuilder builder(context);
-    asset.SetRoot(builder.Build(value, file.stem().string()));
+    asset.SetRoot(builder.Build(value, file.stem().string(), text.size()));
+    asset.SetExpansion(builder.expansion());
     loading_.pop_back();
     return asset;
+}
+
+std::string Assets::IncludePath(const LoadContext& at, const std::string& next) const {
+    std::string path;
+    for (const TemplateAsset* file : loading_) {
+        path += file->path() + " -> ";
+    }
+    if (loading_.empty() || loading_.back()->path() != at.file()) {
+        path += at.file() + " -> ";
+    }
+    if (next.empty()) {
+        path.resize(path.size() - 4);
+        return path;
+    }
+    return path + next;
 }
 
 TemplateAsset& Assets::Find(const std::string& assetPath, LoadContext& at) {
@@ -115,14 +151,18 @@ TemplateAsset& Assets::Find(const std::string& assetPath, LoadContext& at) {
     if (auto it = cache_.find(resolved.normal); it != cache_.end()) {
         return *it->second;
     }
+    if (loading_.size() >= kMaxIncludeDepth) {
+        at.Fail("templates included more than " + std::to_string(kMaxIncludeDepth) +
+                " files deep: " + IncludePath(at, resolved.normal));
+    }
     std::error_code code;
     if (!std::filesystem::is_regular_file(resolved.file, code)) {
         at.Fail("no template file \"" + resolved.normal + "\"");
     }
-    return Load(resolved.normal, resolved.file, resolved.normal);
+    return Load(resolved.normal, resolved.file, resolved.normal, at.objectDepth());
 }
 
-const GameObject& Assets::IncludeTemplate(const std::string& assetPath, LoadContext& at) {
+const TemplateAsset& Assets::IncludeTemplate(const std::string& assetPath, LoadContext& at) {
     const TemplateAsset& asset = Find(assetPath, at);
     if (asset.root() == nullptr) {
         std::string chain;
@@ -132,7 +172,7 @@ const GameObject& Assets::IncludeTemplate(const std::string& assetPath, LoadCont
         }
         at.Fail("template \"" + asset.path() + "\" includes itself: " + chain + asset.path());
     }
-    return *asset.root();
+    return asset;
 }
 
 const TemplateAsset& Assets::ReferenceTemplate(const std::string& assetPath, LoadContext& at) {
@@ -171,10 +211,21 @@ std::vector<TemplateRef> Assets::LoadLevelDirectory(const std::filesystem::path&
     std::vector<std::filesystem::path> files;
     std::filesystem::directory_iterator entry(directory, code);
     for (; !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
-        std::error_code typeCode;
-        if (entry->is_regular_file(typeCode) && entry->path().extension() == ".json") {
-            files.push_back(entry->path());
+        if (entry->path().extension() != ".json") {
+            continue;
         }
+        // A level that cannot be read is reported rather than left out of the list unseen.
+        std::error_code typeCode;
+        const std::filesystem::file_status status = entry->status(typeCode);
+        if (status.type() == std::filesystem::file_type::not_found) {
+            throw DataError(entry->path().generic_string(), "", "a broken link, not a level file");
+        }
+        if (status.type() != std::filesystem::file_type::regular) {
+            throw DataError(
+                entry->path().generic_string(), "",
+                std::string("is ") + DescribeFileType(status.type()) + ", not a level file");
+        }
+        files.push_back(entry->path());
     }
     if (code) {
         throw DataError(directory.generic_string(), "",
@@ -198,7 +249,7 @@ std::unique_ptr<GameObject> Assets::BuildFromText(std::string_view text, const s
         const nlohmann::json value = ParseJson(text, label);
         LoadContext context(label, this);
         TemplateBuilder builder(context);
-        return builder.Build(value, std::filesystem::path(label).stem().string());
+        return builder.Build(value, std::filesystem::path(label).stem().string(), text.size());
     });
 }
 

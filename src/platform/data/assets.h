@@ -62,7 +62,8 @@ public:
 
     // While a file is read: the template a child nests (a nesting cycle is an error at the
     // current place), and the asset a template reference points at (it may still be loading).
-    const GameObject& IncludeTemplate(const std::string& assetPath, LoadContext& at);
+    // Files nested more than kMaxIncludeDepth deep are refused with their include path.
+    const TemplateAsset& IncludeTemplate(const std::string& assetPath, LoadContext& at);
     const TemplateAsset& ReferenceTemplate(const std::string& assetPath, LoadContext& at);
 
     // The levels of --levels DIR, which the level loader plays instead of its own list; empty
@@ -70,13 +71,17 @@ public:
     void SetLevelOverride(std::vector<TemplateRef> levels) { levelOverride_ = std::move(levels); }
     const std::vector<TemplateRef>& levelOverride() const { return levelOverride_; }
 
+    // The files being read, outermost first, then `next` unless empty: "levels/a.json ->
+    // templates/b.json".
+    std::string IncludePath(const LoadContext& at, const std::string& next) const;
+
     // Forgets every loaded template; TemplateRefs to them read as empty.
     void Clear();
     std::size_t loadedCount() const { return cache_.size(); }
 
 private:
     TemplateAsset& Load(const std::string& key, const std::filesystem::path& file,
-                        const std::string& label);
+                        const std::string& label, int objectDepth = 0);
     TemplateAsset& Find(const std::string& assetPath, LoadContext& at);
     void EnsureProject();
     template <class Work>

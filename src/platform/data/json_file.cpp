@@ -1,9 +1,10 @@
 #include "platform/data/json_file.h"
 
-#include <fstream>
-#include <sstream>
+#include <set>
+#include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/data/data_file.h"
 
 namespace sky {
 namespace {
@@ -29,7 +30,73 @@ std::string Reason(const nlohmann::json::parse_error& error) {
                         std::to_string(at.column) + ": " + reason);
 }
 
+// Follows the parser's place in the text as a JSON pointer, so that a repeated key can be named.
+class KeyWatcher {
+public:
+    explicit KeyWatcher(std::optional<std::string>& repeated) : repeated_(repeated) {}
+
+    bool See(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                StartElement();
+                frames_.push_back({event == Event::object_start, {}, {}, -1});
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                frames_.pop_back();
+                break;
+            case Event::key: {
+                Frame& frame = frames_.back();
+                frame.key = parsed.get<std::string>();
+                if (!frame.keys.insert(frame.key).second && !repeated_) {
+                    repeated_ = Pointer();
+                }
+                break;
+            }
+            case Event::value:
+                StartElement();
+                break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool isObject;
+        std::set<std::string, std::less<>> keys;
+        std::string key;
+        long index;
+    };
+    void StartElement() {
+        if (!frames_.empty() && !frames_.back().isObject) {
+            ++frames_.back().index;
+        }
+    }
+    std::string Pointer() const {
+        std::string pointer;
+        for (const Frame& frame : frames_) {
+            AppendJsonPointerToken(pointer,
+                                   frame.isObject ? frame.key : std::to_string(frame.index));
+        }
+        return pointer;
+    }
+
+    std::optional<std::string>& repeated_;
+    std::vector<Frame> frames_;
+};
+
 }  // namespace
+
+nlohmann::json ParseUniqueKeys(std::string_view text, std::optional<std::string>& repeated) {
+    KeyWatcher watcher(repeated);
+    return nlohmann::json::parse(
+        text.begin(), text.end(),
+        [&watcher](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            return watcher.See(event, parsed);
+        });
+}
 
 TextPosition PositionInText(std::string_view text, std::size_t offset) {
     TextPosition at;
@@ -74,8 +141,10 @@ nlohmann::json ParseJson(std::string_view text, const std::string& label) {
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         FailAt(text, nul, label, "a NUL byte (data files are text)");
     }
+    std::optional<std::string> repeated;
+    nlohmann::json value;
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
+        value = ParseUniqueKeys(text, repeated);
     } catch (const nlohmann::json::parse_error& error) {
         // error.byte counts from 1 and points at the last character read.
         FailAt(text, std::max<std::size_t>(error.byte, 1) - 1, label, Reason(error));
@@ -87,20 +156,14 @@ nlohmann::json ParseJson(std::string_view text, const std::string& label) {
             label, "",
             "malformed JSON: " + (start == std::string::npos ? what : what.substr(start + 2)));
     }
+    if (repeated) {
+        throw DataError(label, *repeated, "the key appears more than once in its object");
+    }
+    return value;
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& label) {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(file, code)) {
-        throw DataError(label, "", "no such file");
-    }
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (!stream) {
-        throw DataError(label, "", "the file cannot be read");
-    }
-    return ParseJson(text.str(), label);
+    return ParseJson(ReadDataFile(file, label), label);
 }
 
 void AppendJsonPointerToken(std::string& pointer, std::string_view key) {

@@ -2,7 +2,7 @@
 // Reading data files as JSON. Every failure is a DataError naming the file (by its label):
 // a file that cannot be read, or malformed JSON with the line and column of the fault. A NUL
 // byte anywhere is malformed too: the JSON reader would end the text there and silently ignore
-// whatever follows.
+// whatever follows. So is a key given twice in one object, which would silently keep the last.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -14,6 +14,11 @@
 namespace sky {
 
 [[nodiscard]] nlohmann::json ParseJson(std::string_view text, const std::string& label);
+// Parses like nlohmann::json::parse (and throws as it does); the JSON pointer of the first key
+// given twice in one object, if any, is put in `repeated`.
+[[nodiscard]] nlohmann::json ParseUniqueKeys(std::string_view text,
+                                             std::optional<std::string>& repeated);
+// Reads the file through ReadDataFile (its size limit, the kinds of file it refuses).
 [[nodiscard]] nlohmann::json ReadJsonFile(const std::filesystem::path& file,
                                           const std::string& label);
 

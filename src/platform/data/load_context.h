@@ -29,6 +29,10 @@ public:
     // The JSON pointer of the current place ("/children/4/components/0/fireDelay").
     std::string Pointer() const;
     const std::string& file() const { return file_; }
+    // How deep the object being read lies, counted from the root of the outermost file being
+    // loaded (a template included at depth 3 starts at 3); templates it includes start there.
+    int objectDepth() const { return objectDepth_; }
+    void SetObjectDepth(int depth) { objectDepth_ = depth; }
     Assets* assets() const { return assets_; }
 
 private:
@@ -45,6 +49,7 @@ private:
     Assets* assets_;
     std::vector<std::string> place_;
     std::vector<Pending> pending_;
+    int objectDepth_ = 0;
 };
 
 // Enters a key for the life of the scope. A failure unwinds past it, and the context is not

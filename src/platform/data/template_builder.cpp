@@ -1,9 +1,11 @@
 #include "platform/data/template_builder.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "platform/core/project_settings.h"
 #include "platform/data/assets.h"
+#include "platform/data/data_file.h"
 #include "platform/data/nesting_limit.h"
 #include "platform/data/template_copy.h"
 #include "platform/data/type_registry.h"
@@ -47,8 +49,13 @@ const FieldInfo* FindField(const TypeInfo& type, const std::string& name,
 }  // namespace
 
 std::unique_ptr<GameObject> TemplateBuilder::Build(const nlohmann::json& root,
-                                                   const std::string& rootName) {
+                                                   const std::string& rootName,
+                                                   std::size_t fileBytes) {
     rootName_ = rootName;
+    baseDepth_ = context_.objectDepth();
+    expansion_ = {};
+    expansion_.bytes = fileBytes;
+    CheckExpansion("");
     std::unique_ptr<GameObject> tree = BuildObject(root, 0);
     context_.ResolveReferences(*tree);
     return tree;
@@ -58,12 +65,19 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildObject(const nlohmann::json& v
     if (!value.is_object()) {
         context_.Fail("expected an object");
     }
-    if (depth > kMaxDataNesting) {
-        context_.Fail("objects nested more than " + std::to_string(kMaxDataNesting) + " deep");
+    if (baseDepth_ + depth > kMaxDataNesting) {
+        context_.Fail("objects nested more than " + std::to_string(kMaxDataNesting) + " deep" +
+                      (baseDepth_ > 0 ? " through the templates that include them (include path: " +
+                                            IncludePath("") + ")"
+                                      : std::string()));
     }
+    context_.SetObjectDepth(baseDepth_ + depth);
     if (value.contains("template")) {
         return BuildNested(value, depth);
     }
+    ++expansion_.objects;
+    expansion_.height = std::max(expansion_.height, depth + 1);
+    CheckExpansion("");
     CheckKeys(value, {"name", "tag", "layer", "active", "transform", "components", "children"},
               "an object", context_);
     auto object = GameObject::CreateTemplate(depth == 0 ? rootName_ : "GameObject");
@@ -91,8 +105,22 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildNested(const nlohmann::json& v
         if (context_.assets() == nullptr) {
             context_.Fail("nested templates cannot be read here");
         }
-        object =
-            CopyTemplateTree(context_.assets()->IncludeTemplate(path.get<std::string>(), context_));
+        const TemplateAsset& included =
+            context_.assets()->IncludeTemplate(path.get<std::string>(), context_);
+        // Counted before the copy is made, so that a file expanding past the limits is refused
+        // before it takes the memory.
+        const Expansion& adds = included.expansion();
+        if (baseDepth_ + depth + adds.height - 1 > kMaxDataNesting) {
+            context_.Fail("objects nested more than " + std::to_string(kMaxDataNesting) +
+                          " deep once the template is included (include path: " +
+                          IncludePath(included.path()) + ")");
+        }
+        expansion_.objects += adds.objects;
+        expansion_.components += adds.components;
+        expansion_.bytes += adds.bytes;
+        expansion_.height = std::max(expansion_.height, depth + adds.height);
+        CheckExpansion(included.path());
+        object = CopyTemplateTree(*included.root());
     }
     // Overrides first: they reach only what the template itself holds.
     ApplyOverride(value, *object);
@@ -171,7 +199,33 @@ void TemplateBuilder::ReadComponent(const nlohmann::json& value, GameObject& obj
             context_.Fail("component type " + type->name + " is abstract");
         }
     }
+    ++expansion_.components;
+    CheckExpansion("");
     ReadFields(value, *type->AddTo(object), true);
+}
+
+std::string TemplateBuilder::IncludePath(const std::string& included) const {
+    if (context_.assets() == nullptr) {
+        return included.empty() ? context_.file() : context_.file() + " -> " + included;
+    }
+    return context_.assets()->IncludePath(context_, included);
+}
+
+void TemplateBuilder::CheckExpansion(const std::string& included) {
+    const auto fail = [&](const std::string& what) {
+        context_.Fail("expands to more than " + what +
+                      " once its templates are copied in (include path: " + IncludePath(included) +
+                      ")");
+    };
+    if (expansion_.objects > kMaxExpandedObjects) {
+        fail(std::to_string(kMaxExpandedObjects) + " objects");
+    }
+    if (expansion_.components > kMaxExpandedComponents) {
+        fail(std::to_string(kMaxExpandedComponents) + " components");
+    }
+    if (expansion_.bytes > kMaxExpandedBytes) {
+        fail(DescribeBytes(kMaxExpandedBytes) + " of data");
+    }
 }
 
 void TemplateBuilder::ReadFields(const nlohmann::json& value, Component& component, bool isNew) {

@@ -11,12 +11,14 @@
 // root's components; "overrides" {"path/below/root": {the same keys}} for any object inside
 // it; "addComponents" [components] and "children" [objects] appended to its root. Every
 // {"ref": path} of a file is a path from the root of that file's tree.
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/data/load_context.h"
+#include "platform/data/template_ref.h"
 
 namespace sky {
 
@@ -26,8 +28,13 @@ public:
 
     // The whole tree, its references resolved. rootName is the root's name when the file gives
     // none.
+    // fileBytes is the size of the file's text. Past the limits of nesting_limit.h the build
+    // fails, naming the include path.
     [[nodiscard]] std::unique_ptr<GameObject> Build(const nlohmann::json& root,
-                                                    const std::string& rootName);
+                                                    const std::string& rootName,
+                                                    std::size_t fileBytes);
+    // What the built tree holds.
+    const Expansion& expansion() const { return expansion_; }
 
 private:
     std::unique_ptr<GameObject> BuildObject(const nlohmann::json& value, int depth);
@@ -40,9 +47,13 @@ private:
     void ApplyOverride(const nlohmann::json& value, GameObject& object);
     void ApplyComponentOverrides(const nlohmann::json& value, GameObject& object);
     void ReadFields(const nlohmann::json& value, Component& component, bool isNew);
+    void CheckExpansion(const std::string& included);
+    std::string IncludePath(const std::string& included) const;
 
     LoadContext& context_;
     std::string rootName_;
+    int baseDepth_ = 0;  // the depth of this file's root within the outermost file
+    Expansion expansion_;
 };
 
 }  // namespace sky

@@ -2,12 +2,21 @@
 // References to template assets ({"asset": "templates/bullet.json"} in data). Unlike Ref<T>,
 // a TemplateRef is never remapped when the tree holding it is copied: a copy of a level still
 // spawns from the shared template, not from some part of itself.
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "platform/data/field_traits.h"
 
 namespace sky {
+
+// What a file's tree holds once every template it includes is copied in.
+struct Expansion {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+    std::size_t bytes = 0;  // of the file, plus the expanded bytes of each copy it includes
+    int height = 0;         // levels of objects, the root's included
+};
 
 // A loaded template file, kept for the run by the asset database. It is an Object so that a
 // TemplateRef to it reads as empty once the database forgets it (tests change the root).
@@ -19,9 +28,12 @@ public:
     // Null while the file is still being loaded.
     const GameObject* root() const { return root_.get(); }
     void SetRoot(std::unique_ptr<GameObject> root) { root_ = std::move(root); }
+    const Expansion& expansion() const { return expansion_; }
+    void SetExpansion(const Expansion& expansion) { expansion_ = expansion; }
 
 private:
     std::string path_;
+    Expansion expansion_;
     std::unique_ptr<GameObject> root_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/data/assets.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "data_fixture.h"
@@ -7,6 +9,7 @@
 #include "platform/data/asset_path.h"
 #include "platform/data/project_loader.h"
 #include "platform/scene/world.h"
+#include "support/run_skyhook.h"
 
 namespace sky::test {
 namespace {
@@ -121,6 +124,33 @@ TEST_F(DataTest, ALevelFolderGivesItsJsonFilesInNameOrder) {
     EXPECT_NE(levels[1]->Find("Barrel")->GetComponent<Gun>(), nullptr);
     EXPECT_THROW(assets.LoadLevelDirectory(TestData() / "no_such_folder"), DataError);
     EXPECT_THROW(assets.LoadLevelDirectory(TestData() / "assets" / "scenes" / "none"), DataError);
+}
+
+TEST_F(DataTest, ALevelFolderEntryThatIsNoFileIsReportedNotSkipped) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"directory", "is a directory, not a level file"},
+        {"fifo", "is a FIFO, not a level file"},
+        {"broken link", "a broken link, not a level file"},
+    };
+    for (const auto& [kind, message] : cases) {
+        SCOPED_TRACE(kind);
+        const std::filesystem::path dir = FreshTempDir("level-folder");
+        std::filesystem::copy_file(TestData() / "levels" / "a_first.json", dir / "a.json");
+        const std::filesystem::path entry = dir / "b.json";
+        if (std::string(kind) == "directory") {
+            std::filesystem::create_directory(entry);
+        } else if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(dir / "gone.json", entry);
+        }
+        try {
+            (void)assets.LoadLevelDirectory(dir);
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& error) {
+            EXPECT_EQ(error.what(), entry.generic_string() + ": " + message);
+        }
+    }
 }
 
 }  // namespace
