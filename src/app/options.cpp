@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <type_traits>
@@ -19,6 +20,12 @@ using Target = std::variant<bool Options::*, std::string Options::*, std::option
                             std::optional<float> Options::*>;
 
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+// Frame numbers stay within what an input script's frames may be (over a year at 60 frames a
+// second); a run lasts at most a year of real time, stepped at most 10,000 frames a second, so
+// the frame count derived from --seconds and --fixed-dt stays far inside a long.
+constexpr double kMaxFrames = std::numeric_limits<std::int32_t>::max();
+constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+constexpr double kMinFrameTime = 1e-4;
 
 // One option: the help lists the rows in this order and parsing reads the same rows.
 struct OptionRow {
@@ -56,13 +63,15 @@ const OptionRow kRows[] = {
      .help = "stop after N frames",
      .target = &Options::frames,
      .min = 0,
-     .needs = "a whole number of frames, 0 or more"},
+     .max = kMaxFrames,
+     .needs = "a whole number of frames from 0 to 2147483647"},
     {.name = "--seconds",
      .value = "S",
      .help = "stop after S seconds of real time",
      .target = &Options::seconds,
      .min = 0,
-     .needs = "a number of seconds, 0 or more"},
+     .max = kMaxSeconds,
+     .needs = "a number of seconds from 0 to 31536000 (a year)"},
     {.name = "--screenshot",
      .value = "FILE",
      .help = "render frame --at-frame offscreen, save it as a PNG and stop",
@@ -75,15 +84,15 @@ const OptionRow kRows[] = {
      .help = "the frame (from 0) that --screenshot saves",
      .target = &Options::screenshotFrame,
      .min = 0,
-     .needs = "a whole frame number, 0 or more"},
+     .max = kMaxFrames,
+     .needs = "a whole frame number from 0 to 2147483647"},
     {.name = "--fixed-dt",
      .value = "S",
      .help = "fixed frame time in seconds (default 1/60 in headless runs)",
      .target = &Options::fixedDt,
-     .min = 0,
+     .min = kMinFrameTime,
      .max = 1,
-     .aboveMin = true,
-     .needs = "a frame time above 0 and at most 1 second"},
+     .needs = "a frame time from 0.0001 to 1 second"},
     {.name = "--seed",
      .value = "N",
      .help = "seed of the shared random generator",
@@ -112,7 +121,8 @@ const OptionRow kRows[] = {
      .help = "add a checksum of the world state to the trace every N frames",
      .target = &Options::checksumEvery,
      .min = 1,
-     .needs = "a whole number of frames, 1 or more"},
+     .max = kMaxFrames,
+     .needs = "a whole number of frames from 1 to 2147483647"},
     {.name = "--scene",
      .value = "NAME",
      .help = "open assets/scenes/NAME.json instead of the boot scenes",

@@ -73,6 +73,11 @@ ScriptOperation CheckScriptOperation(const std::string& qualifiedName,
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const ParamInfo& param = found.op->params[i];
         ArgumentContext context(file, place, qualifiedName + " argument " + std::to_string(i + 1));
+        if (param.report != nullptr) {
+            // A report exists only while an event hands it on: no argument form stands for one.
+            context.Fail(std::string("takes a ") + param.reportName +
+                         ", which an input script cannot pass");
+        }
         if (param.isObject) {
             if (!arguments[i].is_null()) {
                 context.Fail("takes an object; an input script can pass only null");

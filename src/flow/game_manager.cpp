@@ -1,5 +1,6 @@
 #include "flow/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flow/game_reference_holder.h"
@@ -133,9 +134,13 @@ void GameManager::SlowMotionStep(float timeScale) {
     Time::setTimeScale(timeScale);
     // The fixed step shrinks with the time scale, so physics keeps its number of steps per real
     // second and comes back to the project's step when the time scale is back to 1. A time scale
-    // of 0 runs no steps at all, so the step is left as it is.
+    // of 0 runs no steps at all, so the step is left as it is. The step shrinks no further than
+    // for a time scale of 1/100: the time left over from the longer step is then run in at most
+    // about a hundred short ones, not in countless near-zero ones.
+    constexpr float kSmallestStepScale = 0.01f;
     if (timeScale > 0.0f) {
-        Time::setFixedDeltaTime(ProjectSettings::Get().defaultFixedDeltaTime * timeScale);
+        Time::setFixedDeltaTime(ProjectSettings::Get().defaultFixedDeltaTime *
+                                std::max(timeScale, kSmallestStepScale));
     }
 }
 

@@ -32,7 +32,10 @@ void RegisterFlowTypes(TypeRegistry& registry) {
         .StaticOp("EndGame", &GameManager::EndGame)
         .StaticOp("EarnMoney", &GameManager::EarnMoney)
         .StaticOp("GamePauseState", &GameManager::GamePauseState)
-        .StaticOp("MakeSlowMotion", &GameManager::MakeSlowMotion);
+        .ArgRange(2, 0, 3600)  // the pause eases in over at most an hour of real time
+        .StaticOp("MakeSlowMotion", &GameManager::MakeSlowMotion)
+        .ArgRange(0, 0, 3600)  // held for at most an hour of real time
+        .ArgRange(1, 0, 10);   // a time scale from stopped to ten times as fast
 
     registry.Declare<GameReferenceHolder, Behaviour>("GameReferenceHolder")
         .Field("cameraGameobject", &GameReferenceHolder::cameraGameobject)

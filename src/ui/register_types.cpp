@@ -125,6 +125,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Op("ShowFinalCoin", &UIManager::ShowFinalCoin)
         .Op("ShowInGameInfo", &UIManager::ShowInGameInfo)
         .Op("ShowInfo", &UIManager::ShowInfo)
+        .ArgRange(2, 0, 3600)  // a page that closes itself waits at most an hour
         .Op("CloseInfoPage", &UIManager::CloseInfoPage)
         .Op("PlayMainScreenWaveAnimations", &UIManager::PlayMainScreenWaveAnimations)
         .Op("ChangeHapticActivate", &UIManager::ChangeHapticActivate);

@@ -6,10 +6,18 @@
 #include "platform/data/type_registry.h"
 #include "support/test_types.h"
 
+namespace sky::test {
+std::size_t& ShippedTypeCount() {
+    static std::size_t count = 0;
+    return count;
+}
+}  // namespace sky::test
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     sky::TypeRegistry& registry = sky::TypeRegistry::Get();
     sky::app::RegisterAllTypes(registry);
+    sky::test::ShippedTypeCount() = registry.types().size();
     sky::test::RegisterTreeTestNodesTypes(registry);
     sky::test::RegisterBlackboardTestTypes(registry);
     sky::RegisterGuardedCallTestTypes(registry);

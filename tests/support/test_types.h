@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // The test suites' own reflected types, one registration per file that declares some; the
 // test main registers them after the game's (see test_main.cpp).
 
@@ -26,4 +27,10 @@ void RegisterBlackboardTestTypes(TypeRegistry& registry);    // ai/blackboard/bl
 void RegisterDataTestTypes(TypeRegistry& registry);          // platform/data/data_test_types.cpp
 void RegisterEventTriggerTestTypes(TypeRegistry& registry);  // services/event_trigger_test.cpp
 void RegisterHookRecorderTypes(TypeRegistry& registry);      // support/hook_recorder.cpp
+}  // namespace sky::test
+
+namespace sky::test {
+// How many of the registry's first types the game itself registers: the test main counts them
+// before the tests' own come.
+std::size_t& ShippedTypeCount();
 }  // namespace sky::test

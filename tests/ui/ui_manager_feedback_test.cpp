@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/tween/tween_animation.h"
@@ -117,6 +118,13 @@ TEST_F(CoinFlightTest, AFlightDrawsAtMostItsCapOfCoinsAndTheyCarryTheWholeAmount
         Frames(8);
         EXPECT_EQ(Ui().moneyText->text, std::to_string(balance)) << "every share landed";
     }
+}
+
+TEST_F(CoinFlightTest, TheLargestAmountFliesOneCappedFlight) {
+    Ui().SpawnMoney(Vector3(0.0f), std::numeric_limits<int>::max());
+    EXPECT_EQ(Flying(), static_cast<std::size_t>(Ui().maxCoinsPerFlight));
+    Frames(8);
+    EXPECT_EQ(Flying(), 0u) << "the flight lands like any other";
 }
 
 struct CounterCase {

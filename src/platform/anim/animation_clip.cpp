@@ -6,7 +6,12 @@
 namespace sky {
 
 Vector3 AnimationCurve::Evaluate(float time) const {
-    if (time <= keys.front().time) {
+    if (keys.empty()) {
+        return Vector3{0.0f};
+    }
+    // Not above the first key, NaN included, reads the first key: the search below then
+    // always finds a key after the time.
+    if (!(time > keys.front().time)) {
         return keys.front().value;
     }
     if (time >= keys.back().time) {
@@ -21,7 +26,8 @@ Vector3 AnimationCurve::Evaluate(float time) const {
 }
 
 float AnimationClip::LocalTime(float elapsed) const {
-    if (length <= 0.0f) {
+    // No time can be told from a NaN, nor a place in a loop from an infinite time.
+    if (!(length > 0.0f) || std::isnan(elapsed) || (loop && !std::isfinite(elapsed))) {
         return 0.0f;
     }
     if (!loop) {

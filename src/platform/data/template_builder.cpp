@@ -250,6 +250,9 @@ void TemplateBuilder::ReadFields(const nlohmann::json& value, Component& compone
         if (field == nullptr) {
             context_.Fail("unknown field \"" + key + "\" of " + type.name);
         }
+        if (field->nonNull() && fieldValue.is_null()) {
+            context_.Fail(type.name + "." + key + " must name an object, not null");
+        }
         field->Read(declaring->cast(&component), fieldValue, context_);
     }
     if (!isNew) {

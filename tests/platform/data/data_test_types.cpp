@@ -101,7 +101,7 @@ void RegisterDataTestTypes(TypeRegistry& registry) {
         .Field("fireDelay", &Gun::fireDelay)
         .Field("ammo", &Gun::ammo)
         .Field("muzzle", &Gun::muzzle);
-    registry.Declare<Needy>("Needy").Field("target", &Needy::target).Required();
+    registry.Declare<Needy>("Needy").Field("target", &Needy::target).Required().NonNull();
 }
 
 namespace {}  // namespace
