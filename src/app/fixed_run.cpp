@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/level_watch.h"
 #include "app/run_setup.h"
 #include "app/scenes.h"
 #include "app/stop_signal.h"
@@ -50,8 +51,15 @@ int RunFixed(const Options& options) {
         sources.Connect(offscreen->renderer(), world);
     }
     const std::string first = RegisterScenes(world, options.scene, options.skipLogo);
+    std::optional<LevelWatch> watch;
+    if (options.watch) {
+        watch.emplace(world);
+    }
     world.LoadScene(first);
     for (long frame = 0; (!limit || frame < *limit) && StopSignals::Received() == 0; ++frame) {
+        if (watch) {
+            watch->Poll();
+        }
         Pointer::BeginFrame();
         if (input.script) {
             input.script->Apply(frame, world);

@@ -22,6 +22,8 @@ struct Options {
     std::string screenshotFile;
     std::optional<long> screenshotFrame;  // --at-frame
     std::optional<long> checksumEvery;    // frames between checksum events
+    std::optional<long> level;            // --level: the level to open, from 1
+    bool watch = false;
     bool skipLogo = false;
     bool resetProgress = false;
     bool help = false;
