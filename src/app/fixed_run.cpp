@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/render_sources.h"
 #include "platform/scene/world.h"
 
@@ -68,7 +69,9 @@ int RunFixed(const Options& options) {
         AfterFrame(options, frame, world);
         if (screenshot && frame == *options.screenshotFrame) {
             std::string error;
-            if (!WritePng(options.screenshotFile, offscreen->Capture(world), error)) {
+            const PixelImage image = ScaledDown(offscreen->Capture(world),
+                                                static_cast<int>(options.screenshotWidth.value_or(0)));
+            if (!WritePng(options.screenshotFile, image, error)) {
                 return Stop("cannot save the screenshot: " + error, kExitCannotRender);
             }
         }
