@@ -69,8 +69,8 @@ int RunFixed(const Options& options) {
         AfterFrame(options, frame, world);
         if (screenshot && frame == *options.screenshotFrame) {
             std::string error;
-            const PixelImage image = ScaledDown(offscreen->Capture(world),
-                                                static_cast<int>(options.screenshotWidth.value_or(0)));
+            const PixelImage image = ScaledDown(
+                offscreen->Capture(world), static_cast<int>(options.screenshotWidth.value_or(0)));
             if (!WritePng(options.screenshotFile, image, error)) {
                 return Stop("cannot save the screenshot: " + error, kExitCannotRender);
             }

@@ -145,9 +145,9 @@ TEST_F(LevelWatchTest, ABrokenSaveKeepsTheLevelAndShowsItsErrorUntilAGoodSaveRel
         << errors[0]["message"];
     ASSERT_NE(Banner(), nullptr);
     EXPECT_TRUE(Banner()->activeSelf());
-    EXPECT_NE(Banner()->Find("Panel/Message")->GetComponent<Text>()->text.find(
-                  "levels/level02.json"),
-              std::string::npos);
+    EXPECT_NE(
+        Banner()->Find("Panel/Message")->GetComponent<Text>()->text.find("levels/level02.json"),
+        std::string::npos);
     EXPECT_EQ(watch_->shownError(), errors[0]["message"]);
 
     Save(level, good + "\n");
@@ -164,7 +164,8 @@ TEST_F(LevelWatchTest, ABrokenSaveKeepsTheLevelAndShowsItsErrorUntilAGoodSaveRel
 TEST_F(LevelWatchTest, AChangeThatFailsTheLevelCheckIsNotKept) {
     TapPlay();
     const std::filesystem::path ui = File("templates/ui/level_ui.json");
-    Save(ui, Replaced(ReadText(ui), "\"name\": \"Canvas\",", "\"name\": \"Canvas\", \"active\": false,"));
+    Save(ui, Replaced(ReadText(ui), "\"name\": \"Canvas\",",
+                      "\"name\": \"Canvas\", \"active\": false,"));
 
     Play(4);
 

@@ -141,8 +141,7 @@ TEST_F(FlowRuns, AChosenLevelPastTheLastIsABadCommandLine) {
     } kCases[] = {
         // However many levels ship.
         {"--level 9999", 2, "--level 9999 is past the last level ("},
-        {"--level 3 --levels " + levels.string(),
-         2,
+        {"--level 3 --levels " + levels.string(), 2,
          "--level 3 is past the last level (2 levels in '" + levels.string() + "')"},
         {"--level 0", 2, "--level needs a level number from 1 (got '0')"},
         {"--level 2 --levels " + levels.string(), 0, ""},

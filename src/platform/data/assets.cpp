@@ -241,11 +241,10 @@ std::set<std::string> Assets::IncludersOf(const std::vector<std::string>& keys) 
         grew = false;
         for (const auto& [key, asset] : cache_) {
             const std::vector<std::string>& includes = asset->source().includes;
-            if (found.count(key) == 0 &&
-                std::any_of(includes.begin(), includes.end(),
-                            [&found](const std::string& included) {
-                                return found.count(included) != 0;
-                            })) {
+            if (found.count(key) == 0 && std::any_of(includes.begin(), includes.end(),
+                                                     [&found](const std::string& included) {
+                                                         return found.count(included) != 0;
+                                                     })) {
                 found.insert(key);
                 grew = true;
             }

@@ -116,8 +116,8 @@ private:
     bool projectLoaded_ = false;
     // By normalised asset path; files outside the root by "file:" and their absolute path.
     std::map<std::string, std::unique_ptr<TemplateAsset>, std::less<>> cache_;
-    std::vector<TemplateAsset*> loading_;  // the files being read, outermost first
-    std::vector<std::string> sessionKeys_;       // cached since the outermost load began
+    std::vector<TemplateAsset*> loading_;   // the files being read, outermost first
+    std::vector<std::string> sessionKeys_;  // cached since the outermost load began
     int sessionDepth_ = 0;
     std::vector<TemplateRef> levelOverride_;
     std::set<std::string> toRebuild_;  // during a reload: the files not read again yet

@@ -24,8 +24,8 @@ PixelImage ScaledDown(const PixelImage& image, int width) {
     }
     PixelImage out;
     out.width = width;
-    out.height = std::max(1, static_cast<int>(static_cast<long long>(image.height) * width /
-                                              image.width));
+    out.height =
+        std::max(1, static_cast<int>(static_cast<long long>(image.height) * width / image.width));
     out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
     // The source span of output cell i along an axis of n source and m output pixels.
     const auto span = [](int i, int n, int m) {
