@@ -100,6 +100,11 @@ void LevelWatch::TryReload(LevelLoader& loader) {
 }
 
 void LevelWatch::ShowError(const std::string& message) {
+    // An editor that writes a file in parts can be seen twice with the same fault: it is said
+    // once, and the banner already shows it.
+    if (message == shownError_ && banner_.Get() != nullptr) {
+        return;
+    }
     Log::Warning("the level was not reloaded: " + message);
     if (Trace::On()) {
         Trace::Emit("reload_error", {{"message", message}});

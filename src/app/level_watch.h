@@ -10,7 +10,8 @@
 //   from a pause, every tween completed first), so it opens on its start screen with what a
 //   Restart resets; the stored progress and balance are not touched.
 // - Not loaded: the level plays on as it was; the error is logged, traced as
-//   `reload_error {message}` and shown in a banner over the screen until a later save loads.
+//   `reload_error {message}` (once while the same fault stays) and shown in a banner over the
+//   screen until a later save loads.
 // Polling takes the files' status only: a frame between polls costs a clock comparison.
 #include <filesystem>
 #include <string>

@@ -131,8 +131,11 @@ TEST_F(LevelWatchTest, ABrokenSaveKeepsTheLevelAndShowsItsErrorUntilAGoodSaveRel
     GameObject* playing = LevelLoader::CurrentLevel.Get();
     const std::filesystem::path level = File("levels/level02.json");
     const std::string good = ReadText(level);
-    Save(level, Replaced(good, "\"components\"", "\"components\" ["));
-
+    const std::string broken = Replaced(good, "\"components\"", "\"components\" [");
+    Save(level, broken);
+    Play(4);
+    // Saved again with the same fault (an editor writing in parts): said once.
+    Save(level, broken);
     Play(4);
 
     EXPECT_TRUE(Restarts().empty());
