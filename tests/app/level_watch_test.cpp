@@ -48,7 +48,8 @@ bool HasObjectNamed(const GameObject& object, const std::string& name) {
 }
 
 // The shipped game, from a copy of the assets that the test may edit, opened on level 2 with
-// --watch (as --level 2 opens it: the stored progress is not read), its tutorial seen.
+// --watch (as --level 2 opens it: the stored progress is not read), its tutorial seen; each
+// test opens the game scene, or Play opens it.
 class LevelWatchTest : public FlowTest {
 protected:
     void SetUp() override {
@@ -60,6 +61,9 @@ protected:
         FlowTest::SetUp();
         SettingsStore::Shared().SetInt(kTutorialKey, 1);
         LevelLoader::FixedStart = 1;
+    }
+    // The game scene, watched from before it opens, as the frame loops do.
+    void Open() {
         watch_.emplace(world);
         OpenGameScene();
     }
@@ -77,6 +81,9 @@ protected:
         }
     }
     void TapPlay() {
+        if (!watch_) {
+            Open();
+        }
         UIManager::Instance->OnPlayButtonClicked(
             LevelLoader::CurrentLevel->Find("Canvas/StartUI/PlayButton")
                 ->GetComponent<RectTransform>());
@@ -124,6 +131,26 @@ TEST_F(LevelWatchTest, ASavedTemplateRestartsTheLevelInPlaceWithItsChange) {
     // Nothing more happens while the files stay as they are.
     Play(8);
     EXPECT_EQ(Restarts().size(), 1u);
+}
+
+// A designer's own folder (--levels DIR): its file lies outside the assets, its templates inside.
+TEST_F(LevelWatchTest, ALevelOfALevelFolderReloadsFromItsOwnFile) {
+    const std::filesystem::path folder = root_.parent_path() / "my-levels";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path mine = folder / "a.json";
+    std::filesystem::copy_file(File("levels/level02.json"), mine);
+    Assets::Get().SetLevelOverride(Assets::Get().LoadLevelDirectory(folder));
+    LevelLoader::FixedStart = 0;
+    TapPlay();
+    Save(mine, Replaced(ReadText(mine), "\"name\": \"HealthChest\"", "\"name\": \"MyChest\""));
+
+    Play(4);
+
+    EXPECT_TRUE(Events("reload_error").empty());
+    ASSERT_EQ(Restarts().size(), 1u);
+    EXPECT_EQ(Restarts()[0]["template"], mine.generic_string());
+    EXPECT_TRUE(HasObjectNamed(*LevelLoader::CurrentLevel, "MyChest"));
+    EXPECT_FALSE(HasObjectNamed(*LevelLoader::CurrentLevel, "HealthChest"));
 }
 
 TEST_F(LevelWatchTest, ABrokenSaveKeepsTheLevelAndShowsItsErrorUntilAGoodSaveReloads) {
