@@ -47,9 +47,9 @@ bool HasObjectNamed(const GameObject& object, const std::string& name) {
     return false;
 }
 
-// The shipped game, from a copy of the assets that the test may edit, opened on level 2 with
-// --watch (as --level 2 opens it: the stored progress is not read), its tutorial seen; each
-// test opens the game scene, or Play opens it.
+// The shipped game, from a copy of the assets that the test may edit, on level 2 (as --level 2
+// opens it: the stored progress is not read) with its tutorial seen, watched as --watch does.
+// Tapping Play opens the game scene first when the test has not.
 class LevelWatchTest : public FlowTest {
 protected:
     void SetUp() override {
