@@ -133,6 +133,21 @@ TEST_F(LevelWatchTest, ASavedTemplateRestartsTheLevelInPlaceWithItsChange) {
     EXPECT_EQ(Restarts().size(), 1u);
 }
 
+// A tutorial page or the pause menu stops game time: the reloaded level does not start frozen.
+TEST_F(LevelWatchTest, AReloadWhilePausedResumesFirst) {
+    TapPlay();
+    GameManager::GamePauseState(true, false, 0.0f);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    const std::filesystem::path level = File("levels/level02.json");
+    Save(level, ReadText(level) + "\n");
+
+    Play(4);
+
+    ASSERT_EQ(Restarts().size(), 1u);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(GameManager::gameState, GameState::Start);
+}
+
 // A designer's own folder (--levels DIR): its file lies outside the assets, its templates inside.
 TEST_F(LevelWatchTest, ALevelOfALevelFolderReloadsFromItsOwnFile) {
     const std::filesystem::path folder = root_.parent_path() / "my-levels";
