@@ -6,12 +6,14 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/level_watch.h"
 #include "app/run_setup.h"
 #include "app/scenes.h"
 #include "app/stop_signal.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/render_sources.h"
 #include "platform/scene/world.h"
 
@@ -50,8 +52,15 @@ int RunFixed(const Options& options) {
         sources.Connect(offscreen->renderer(), world);
     }
     const std::string first = RegisterScenes(world, options.scene, options.skipLogo);
+    std::optional<LevelWatch> watch;
+    if (options.watch) {
+        watch.emplace(world);
+    }
     world.LoadScene(first);
     for (long frame = 0; (!limit || frame < *limit) && StopSignals::Received() == 0; ++frame) {
+        if (watch) {
+            watch->Poll();
+        }
         Pointer::BeginFrame();
         if (input.script) {
             input.script->Apply(frame, world);
@@ -60,7 +69,9 @@ int RunFixed(const Options& options) {
         AfterFrame(options, frame, world);
         if (screenshot && frame == *options.screenshotFrame) {
             std::string error;
-            if (!WritePng(options.screenshotFile, offscreen->Capture(world), error)) {
+            const PixelImage image = ScaledDown(
+                offscreen->Capture(world), static_cast<int>(options.screenshotWidth.value_or(0)));
+            if (!WritePng(options.screenshotFile, image, error)) {
                 return Stop("cannot save the screenshot: " + error, kExitCannotRender);
             }
         }

@@ -86,6 +86,13 @@ const OptionRow kRows[] = {
      .min = 0,
      .max = kMaxFrames,
      .needs = "a whole frame number from 0 to 2147483647"},
+    {.name = "--screenshot-width",
+     .value = "W",
+     .help = "scale the screenshot down to W pixels across (the height in proportion)",
+     .target = &Options::screenshotWidth,
+     .min = 1,
+     .max = 16384,
+     .needs = "a width in pixels from 1 to 16384"},
     {.name = "--fixed-dt",
      .value = "S",
      .help = "fixed frame time in seconds (default 1/60 in headless runs)",
@@ -133,6 +140,16 @@ const OptionRow kRows[] = {
      .value = "DIR",
      .help = "play the level files of DIR (*.json, in name order)",
      .target = &Options::levelsDir},
+    {.name = "--level",
+     .value = "N",
+     .help = "open level N (from 1); the stored progress is not read or written",
+     .target = &Options::level,
+     .min = 1,
+     .max = kMaxFrames,
+     .needs = "a level number from 1"},
+    {.name = "--watch",
+     .help = "reload the level when its file or a template it uses is saved",
+     .target = &Options::watch},
     {.name = "--skip-logo", .help = "start in the game scene", .target = &Options::skipLogo},
     {.name = "--reset-progress",
      .help = "clear the settings store first",
@@ -286,6 +303,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     if (options.screenshotFile.empty() != !options.screenshotFrame) {
         parsed.error = options.screenshotFrame ? "--at-frame needs --screenshot FILE"
                                                : "--screenshot needs --at-frame N";
+    } else if (options.screenshotWidth && options.screenshotFile.empty()) {
+        parsed.error = "--screenshot-width needs --screenshot FILE";
     } else if (options.screenshotFrame && options.frames &&
                *options.frames <= *options.screenshotFrame) {
         parsed.error = "--at-frame " + std::to_string(*options.screenshotFrame) +

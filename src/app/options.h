@@ -21,7 +21,10 @@ struct Options {
     std::string levelsDir;
     std::string screenshotFile;
     std::optional<long> screenshotFrame;  // --at-frame
+    std::optional<long> screenshotWidth;  // the PNG scaled down to this many pixels across
     std::optional<long> checksumEvery;    // frames between checksum events
+    std::optional<long> level;            // --level: the level to open, from 1
+    bool watch = false;
     bool skipLogo = false;
     bool resetProgress = false;
     bool help = false;
