@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/audio_output.h"
 #include "app/run_setup.h"
 #include "app/scenes.h"
 #include "app/stop_signal.h"
@@ -43,6 +44,7 @@ int RunFixed(const Options& options) {
     }
 
     const StopSignals signals;
+    const AudioOutput audio(false);
     const long errorsBefore = Log::ErrorCount();
     World world;
     RenderSources sources;

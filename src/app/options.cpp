@@ -134,6 +134,7 @@ const OptionRow kRows[] = {
      .help = "play the level files of DIR (*.json, in name order)",
      .target = &Options::levelsDir},
     {.name = "--skip-logo", .help = "start in the game scene", .target = &Options::skipLogo},
+    {.name = "--mute", .help = "start with the sound switch off", .target = &Options::mute},
     {.name = "--reset-progress",
      .help = "clear the settings store first",
      .target = &Options::resetProgress},

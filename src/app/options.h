@@ -23,6 +23,7 @@ struct Options {
     std::optional<long> screenshotFrame;  // --at-frame
     std::optional<long> checksumEvery;    // frames between checksum events
     bool skipLogo = false;
+    bool mute = false;
     bool resetProgress = false;
     bool help = false;
     bool version = false;

@@ -4,6 +4,7 @@
 #include "flow/player_stats.h"
 #include "game/i_damageable.h"
 #include "game/level_managers.h"
+#include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
@@ -83,6 +84,7 @@ void PlayerController::GainSpecialPower(RewardType rewardType) {
         Trace::Emit("power_gained", {{"reward", RewardTypeName(rewardType)}});
     }
     ShowBanner(banner, kPowerBanner);
+    Audio::Play(powerSound);
     OnGainSpecialPower(rewardType);
 }
 

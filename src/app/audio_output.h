@@ -1,0 +1,17 @@
+#pragma once
+// The sound a run makes: a window run plays through the audio device; a headless run stays
+// silent (its trace says what would be heard) unless SKYHOOK_AUDIO_DEVICE=1 asks for the
+// device too, which lets tests record the real mix through SDL's disk driver. The device is
+// installed into the sound service for the scope's life and closed when it ends; a device
+// that cannot be opened is reported once and the run goes on silent.
+namespace sky::app {
+
+class AudioOutput {
+public:
+    explicit AudioOutput(bool windowed);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+};
+
+}  // namespace sky::app
