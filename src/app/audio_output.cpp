@@ -1,8 +1,10 @@
 #include "app/audio_output.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/audio/audio.h"
 #include "platform/backend/audio_device.h"
@@ -28,11 +30,33 @@ AudioOutput::AudioOutput(bool windowed) {
         Log::Warning("no sound: the audio device cannot be opened (" + error + ")");
         return;
     }
+    device_ = device.get();
+    paced_ = !windowed;
     Audio::SetBackend(std::move(device));
 }
 
 AudioOutput::~AudioOutput() {
-    Audio::SetBackend(nullptr);
+    if (device_ != nullptr) {
+        Audio::SetBackend(nullptr);
+    }
+}
+
+void AudioOutput::KeepPace(double runSeconds) {
+    if (!paced_) {
+        return;
+    }
+    // Commands are queued this far ahead of the mix, so a frame's sounds are never late.
+    constexpr double kLeadSeconds = 0.05;
+    constexpr auto kStep = std::chrono::milliseconds(1);
+    constexpr int kMostSteps = 1000;
+    for (int step = 0; device_->MixedSeconds() + kLeadSeconds < runSeconds; ++step) {
+        if (step == kMostSteps) {
+            Log::Warning("the audio device stopped mixing; the run no longer waits for it");
+            paced_ = false;
+            return;
+        }
+        std::this_thread::sleep_for(kStep);
+    }
 }
 
 }  // namespace sky::app

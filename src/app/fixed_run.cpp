@@ -44,7 +44,7 @@ int RunFixed(const Options& options) {
     }
 
     const StopSignals signals;
-    const AudioOutput audio(false);
+    AudioOutput audio(false);
     const long errorsBefore = Log::ErrorCount();
     World world;
     RenderSources sources;
@@ -59,6 +59,7 @@ int RunFixed(const Options& options) {
             input.script->Apply(frame, world);
         }
         world.Step(frameTime);
+        audio.KeepPace(static_cast<double>(frame + 1) * frameTime);
         AfterFrame(options, frame, world);
         if (screenshot && frame == *options.screenshotFrame) {
             std::string error;

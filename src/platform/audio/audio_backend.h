@@ -14,6 +14,9 @@ public:
     virtual bool Plays() const = 0;
     // Called from the frame loop. Must neither block nor allocate.
     virtual void Submit(const AudioCommand& command) = 0;
+    // Seconds of sound the device has mixed since it opened (its own clock); negative for a
+    // backend without one.
+    virtual double MixedSeconds() const { return -1.0; }
 };
 
 // Headless runs and tests: mixes into nothing; the service's trace says what would be heard.

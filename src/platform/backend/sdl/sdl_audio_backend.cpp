@@ -4,6 +4,8 @@
 // queue with the frame loop, so neither side ever waits for the other.
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdint>
 #include <span>
 
 #include "platform/audio/audio_format.h"
@@ -54,6 +56,9 @@ public:
 
     bool Plays() const override { return true; }
     void Submit(const AudioCommand& command) override { queue_.Push(command); }
+    double MixedSeconds() const override {
+        return static_cast<double>(framesMixed_.load(std::memory_order_relaxed)) / kSampleRate;
+    }
 
 private:
     static void SDLCALL Callback(void* userdata, Uint8* stream, int bytes) {
@@ -62,12 +67,14 @@ private:
         while (self.queue_.Pop(command)) {
             self.mixer_.Apply(command);
         }
-        self.mixer_.Mix(std::span<float>(reinterpret_cast<float*>(stream),
-                                         static_cast<std::size_t>(bytes) / sizeof(float)));
+        const std::size_t samples = static_cast<std::size_t>(bytes) / sizeof(float);
+        self.mixer_.Mix(std::span<float>(reinterpret_cast<float*>(stream), samples));
+        self.framesMixed_.fetch_add(samples / kOutputChannels, std::memory_order_relaxed);
     }
 
     CommandQueue queue_;
     Mixer mixer_;  // owned by the callback once the device runs
+    std::atomic<std::uint64_t> framesMixed_{0};
     SDL_AudioDeviceID device_ = 0;
     bool initialised_ = false;
 };

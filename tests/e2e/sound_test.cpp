@@ -1,0 +1,133 @@
+// What a run sounds like: the trace names every sound a scripted win of the first level makes
+// (the shot, the hit, the rescue, the coins, the win) at the moment of its cause, --mute
+// silences them, and the real device path, recorded through SDL's disk audio driver, writes
+// as much sound as the run has frames: loud while playing, silent while muted or paused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_skyhook.h"
+
+namespace {
+
+constexpr double kSampleRate = 44100.0;
+
+std::string WinScript() {
+    return (std::filesystem::path(SKYHOOK_TEST_DATA) / "scripts" / "level01_win.jsonl").string();
+}
+
+// The first level from the start screen, past its tutorial, with the recorded winning input.
+sky::test::RunResult PlayFirstLevel(const std::string& name, const std::string& arguments) {
+    const auto dir = sky::test::FreshTempDir("sound-" + name);
+    return sky::test::PlayGame({.dir = dir,
+                                .frames = 1500,
+                                .data = sky::test::TutorialSeenDataDir(dir),
+                                .input = WinScript(),
+                                .arguments = arguments});
+}
+
+std::vector<int> SoundFrames(const sky::test::RunResult& run, const std::string& name) {
+    return sky::test::FramesOf(run.Events("sound", "name", name));
+}
+
+TEST(SoundTrace, AWinOfTheFirstLevelSoundsEachOfItsMomentsAndMuteSilencesThem) {
+    const sky::test::RunResult run = PlayFirstLevel("trace", "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.Count("game_end"), 1u) << run.output;
+
+    // Shots sound in the frame after they leave the muzzle, when the pooled bullet is out.
+    const std::vector<int> shots = sky::test::FramesOf(run.Events("shot"));
+    const std::vector<int> shotSounds = SoundFrames(run, "shot");
+    ASSERT_FALSE(shots.empty());
+    ASSERT_EQ(shotSounds.size(), shots.size());
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_LE(shotSounds[i] - shots[i], 1) << "shot " << i;
+        EXPECT_GE(shotSounds[i] - shots[i], 0) << "shot " << i;
+    }
+    EXPECT_FALSE(SoundFrames(run, "hit").empty());
+    EXPECT_EQ(SoundFrames(run, "rescue"), sky::test::FramesOf(run.Events("hostage_saved")));
+    EXPECT_EQ(SoundFrames(run, "chest"), sky::test::FramesOf(run.Events("chest_collected")));
+    EXPECT_EQ(SoundFrames(run, "win"), sky::test::FramesOf(run.Events("game_end")));
+    EXPECT_FALSE(SoundFrames(run, "coin").empty());
+    EXPECT_FALSE(SoundFrames(run, "aim_tick").empty());
+    // The engine and the music loop start once, with the level; Play is clicked.
+    EXPECT_EQ(SoundFrames(run, "rotor").size(), 1u);
+    EXPECT_EQ(SoundFrames(run, "music").size(), 1u);
+    EXPECT_EQ(SoundFrames(run, "click").size(), 1u);
+
+    const sky::test::RunResult muted = PlayFirstLevel("mute", "--mute");
+    ASSERT_EQ(muted.exitCode, 0) << muted.output;
+    EXPECT_EQ(muted.Count("sound"), 0u);
+    EXPECT_EQ(muted.Count("game_end"), 1u) << "muted, the game plays the same";
+}
+
+struct Recording {
+    double seconds = 0.0;
+    double rms = 0.0;
+    float loudest = 0.0f;
+};
+
+// A headless run that opens the audio device, through SDL's disk driver into a file; the
+// driver is told to hurry (1 ms a buffer), and the run keeps pace with it.
+Recording Record(const std::string& name, const std::string& arguments, int& exitCode) {
+    const auto dir = sky::test::FreshTempDir("sound-device-" + name);
+    const auto raw = dir / "mix.raw";
+    const sky::test::RunResult run = sky::test::RunSkyhookWithEnvironment(
+        "-u DISPLAY SDL_VIDEODRIVER=offscreen SKYHOOK_AUDIO_DEVICE=1 SDL_AUDIODRIVER=disk "
+        "SDL_DISKAUDIODELAY=1 SDL_DISKAUDIOFILE=" +
+            raw.string(),
+        "--headless --skip-logo --data-dir " + sky::test::TutorialSeenDataDir(dir).string() + " " +
+            arguments);
+    exitCode = run.exitCode;
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0.0f;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        samples.push_back(sample);
+    }
+    Recording recording;
+    recording.seconds = static_cast<double>(samples.size()) / 2.0 / kSampleRate;
+    double sum = 0.0;
+    for (const float s : samples) {
+        sum += static_cast<double>(s) * s;
+        recording.loudest = std::max(recording.loudest, std::abs(s));
+    }
+    recording.rms = samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+    return recording;
+}
+
+TEST(SoundDevice, TheMixOfAPlayedLevelLastsAsLongAsItsFramesAndIsHeard) {
+    int exitCode = -1;
+    const Recording played = Record("played", "--frames 1500 --input " + WinScript(), exitCode);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_NEAR(played.seconds, 1500.0 / 60.0, 0.5);
+    EXPECT_GT(played.rms, 0.02);
+    EXPECT_LE(played.loudest, 1.0f);
+}
+
+TEST(SoundDevice, AMutedOrPausedRunWritesSilence) {
+    const auto dir = sky::test::FreshTempDir("sound-device-pause-script");
+    const auto pause = dir / "pause.jsonl";
+    std::ofstream(pause) << "{\"frame\": 0, \"invoke\": \"GameManager.GamePauseState\", "
+                            "\"args\": [true, false, 0]}\n";
+    std::vector<std::string> runs;
+    runs.emplace_back("--frames 300 --mute");
+    runs.push_back("--frames 300 --input " + pause.string());
+    for (const std::string& arguments : runs) {
+        int exitCode = -1;
+        const Recording quiet = Record("quiet", arguments, exitCode);
+        ASSERT_EQ(exitCode, 0) << arguments;
+        EXPECT_NEAR(quiet.seconds, 5.0, 0.5) << arguments;
+        EXPECT_EQ(quiet.loudest, 0.0f) << arguments;
+    }
+}
+
+}  // namespace
