@@ -58,10 +58,11 @@ public:
     Ref<RectTransform> aimCounter;
     Ref<Text> aimCounterText;
     Ref<Image> aimCounterProgress;
-    std::string aimTickSound;  // each time the aim counter shows a new whole second
-    std::string powerSound;    // a special power gained
-    std::string ropeSound;     // the rope (or beam) sent down to a hostage or a chest
-    std::string rescueSound;   // a hostage saved
+    std::string aimTickSound;    // each time the aim counter shows a new whole second
+    std::string powerSound;      // a special power gained
+    std::string ropeSound;       // the rope (or beam) sent down to a hostage or a chest
+    std::string rescueSound;     // a hostage saved
+    std::string bombBlastSound;  // under the explosion's own sound, where the bomb goes off
     Ref<Image> healthProgress;
     Ref<GameObject> healthBg;
     Ref<GameObject> shieldObject;

@@ -5,6 +5,7 @@
 #include "game/i_damageable.h"
 #include "game/level_managers.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/screen_pan.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
@@ -136,6 +137,7 @@ Routine PlayerController::BombDelay() {
     world()->Destroy(&bomb->gameObject());
     const Vector3 center = bomb->position();
     world()->Instantiate(*explodeParticle, center, kQuaternionIdentity);
+    Audio::Play(bombBlastSound, {.pan = ScreenPan(center)});
     const int found =
         Physics::OverlapSphere(center, kBombRadius, bombHitResult, bombLayerMask.value);
     for (int i = 0; i < found; ++i) {

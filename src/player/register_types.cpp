@@ -44,6 +44,7 @@ struct PlayerControllerDeclaration {
             .Field("powerSound", &P::powerSound)
             .Field("ropeSound", &P::ropeSound)
             .Field("rescueSound", &P::rescueSound)
+            .Field("bombBlastSound", &P::bombBlastSound)
             .Field("healthProgress", &P::healthProgress)
             .Field("healthBg", &P::healthBg)
             .Field("shieldObject", &P::shieldObject)

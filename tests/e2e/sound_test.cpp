@@ -1,6 +1,7 @@
 // What a run sounds like: the trace names every sound a scripted win of the first level makes
-// (the shot, the hit, the rescue, the coins, the win) at the moment of its cause, --mute
-// silences them, and the real device path, recorded through SDL's disk audio driver, writes
+// (the shot, the hit, the rescue, the coins, the win) at the moment of its cause, --mute and
+// the sound switch silence them, the shipped data names only sounds that exist, and the real
+// device path, recorded through SDL's disk audio driver, writes
 // as much sound as the run has frames: loud while playing, silent while muted or paused.
 #include <gtest/gtest.h>
 
@@ -8,12 +9,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/audio.h"
 #include "support/run_skyhook.h"
 
 namespace {
@@ -67,6 +70,70 @@ TEST(SoundTrace, AWinOfTheFirstLevelSoundsEachOfItsMomentsAndMuteSilencesThem) {
     ASSERT_EQ(muted.exitCode, 0) << muted.output;
     EXPECT_EQ(muted.Count("sound"), 0u);
     EXPECT_EQ(muted.Count("game_end"), 1u) << "muted, the game plays the same";
+}
+
+TEST(SoundSwitch, TheStartScreensSwitchSilencesTheGameAndThePauseMenusBringsItBack) {
+    const auto dir = sky::test::FreshTempDir("sound-switch");
+    const sky::test::RunResult run = sky::test::PlayGame({
+        .dir = dir,
+        .script = sky::test::TapScript(5, "Canvas/StartUI/SoundButton") +
+                  sky::test::TapScript(10, "Canvas/StartUI/PlayButton") +
+                  sky::test::TapScript(60, "Canvas/InGameUI/PauseButton") +
+                  sky::test::TapScript(100, "Canvas/PauseUI/SoundButton") +
+                  sky::test::TapScript(120, "Canvas/PauseUI/ResumeButton"),
+        .frames = 160,
+        .data = sky::test::TutorialSeenDataDir(dir),
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_FALSE(run.First("screen", "name", "pauseUI").is_null()) << run.output;
+    // The engine and the music start with the level; then nothing is heard until the pause
+    // menu's switch turns the sound back on, with its click, and Resume clicks.
+    std::vector<std::string> names;
+    std::vector<int> frames;
+    for (const nlohmann::json& sound : run.Events("sound")) {
+        names.push_back(sound["name"]);
+        frames.push_back(sound["frame"]);
+    }
+    ASSERT_EQ(names, (std::vector<std::string>{"rotor", "music", "click", "click"})) << run.output;
+    EXPECT_LT(frames[1], 5);
+    EXPECT_GE(frames[2], 100);
+    EXPECT_LT(frames[2], 120);
+    EXPECT_GE(frames[3], 120);
+}
+
+// Every sound a shipped template or level names is one of the game's sounds: a misspelt name
+// would play nothing.
+TEST(SoundData, EverySoundTheShippedDataNamesExists) {
+    const std::filesystem::path assets(SKYHOOK_ASSETS_DIR);
+    std::set<std::string> named;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& value) {
+        if (value.is_object()) {
+            for (const auto& [key, field] : value.items()) {
+                const bool soundField =
+                    key == "sound" ||
+                    (key.size() > 5 && key.ends_with("Sound") && field.is_string());
+                if (soundField && field.is_string()) {
+                    named.insert(field.get<std::string>());
+                }
+                walk(field);
+            }
+        } else if (value.is_array()) {
+            for (const nlohmann::json& item : value) {
+                walk(item);
+            }
+        }
+    };
+    for (const char* folder : {"templates", "levels"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / folder)) {
+            if (entry.path().extension() == ".json") {
+                walk(nlohmann::json::parse(std::ifstream(entry.path())));
+            }
+        }
+    }
+    ASSERT_GE(named.size(), 15u);
+    for (const std::string& name : named) {
+        EXPECT_TRUE(sky::Audio::Knows(name)) << name;
+    }
 }
 
 struct Recording {
