@@ -49,7 +49,13 @@ void AudioOutput::KeepPace(double runSeconds) {
     constexpr double kLeadSeconds = 0.05;
     constexpr auto kStep = std::chrono::milliseconds(1);
     constexpr int kMostSteps = 1000;
-    for (int step = 0; device_->MixedSeconds() + kLeadSeconds < runSeconds; ++step) {
+    // The device mixed silence while the first scene loaded: the run's time starts with its
+    // first frame.
+    if (startSeconds_ < 0.0) {
+        startSeconds_ = device_->MixedSeconds();
+    }
+    const double due = startSeconds_ + runSeconds;
+    for (int step = 0; device_->MixedSeconds() + kLeadSeconds < due; ++step) {
         if (step == kMostSteps) {
             Log::Warning("the audio device stopped mixing; the run no longer waits for it");
             paced_ = false;

@@ -16,13 +16,15 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     // A headless run with the device keeps pace with it: it waits until the device has mixed
-    // up to a little before runSeconds, so what is recorded lasts as long as the run's frames.
+    // up to a little before runSeconds after the first frame, so what is recorded from the
+    // first frame on lasts as long as the run's frames.
     // A device that stops mixing is waited for at most a second, then no more.
     void KeepPace(double runSeconds);
 
 private:
     AudioBackend* device_ = nullptr;  // owned by the sound service; null when none is open
     bool paced_ = false;
+    double startSeconds_ = -1.0;  // the device's clock at the first frame
 };
 
 }  // namespace sky::app
