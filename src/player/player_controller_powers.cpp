@@ -201,6 +201,12 @@ void PlayerController::Death() {
     }
     Show(healthBg, false);
     helicopter->gameObject().SetActive(false);
+    // A broken vehicle's engine falls silent with it.
+    if (const PlayerMovement* moving = movement.Get()) {
+        if (SoundEmitter* engine = moving->engineSound.Get()) {
+            engine->Stop();
+        }
+    }
 }
 
 }  // namespace sky
