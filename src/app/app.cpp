@@ -11,6 +11,7 @@
 #include "app/window_run.h"
 #include "flow/level_loader.h"
 #include "game/stored_progress.h"
+#include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -92,6 +93,8 @@ int RunWithTrace(const Options& options) {
     try {
         Random::InitState(options.seed);
         Haptics::Reset();
+        Audio::Reset();
+        Audio::SetEnabled(!options.mute);
         Pointer::Reset();
         OpenStore(options);
         if (!options.levelsDir.empty()) {

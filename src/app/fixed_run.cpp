@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/audio_output.h"
 #include "app/level_watch.h"
 #include "app/run_setup.h"
 #include "app/scenes.h"
@@ -45,6 +46,7 @@ int RunFixed(const Options& options) {
     }
 
     const StopSignals signals;
+    AudioOutput audio(false);
     const long errorsBefore = Log::ErrorCount();
     World world;
     RenderSources sources;
@@ -66,6 +68,7 @@ int RunFixed(const Options& options) {
             input.script->Apply(frame, world);
         }
         world.Step(frameTime);
+        audio.KeepPace(static_cast<double>(frame + 1) * frameTime);
         AfterFrame(options, frame, world);
         if (screenshot && frame == *options.screenshotFrame) {
             std::string error;

@@ -151,6 +151,7 @@ const OptionRow kRows[] = {
      .help = "reload the level when its file or a template it uses is saved",
      .target = &Options::watch},
     {.name = "--skip-logo", .help = "start in the game scene", .target = &Options::skipLogo},
+    {.name = "--mute", .help = "start with the sound switch off", .target = &Options::mute},
     {.name = "--reset-progress",
      .help = "clear the settings store first",
      .target = &Options::resetProgress},
@@ -344,6 +345,7 @@ std::string HelpText() {
     text +=
         "\nThe assets come from SKYHOOK_ASSETS when it is set, else from ../share/skyhook beside "
         "the\nexecutable (as installed), else, run from its build folder, from the source tree."
+        "\nHeadless runs are silent; SKYHOOK_AUDIO_DEVICE=1 opens the audio device too (tests)."
         "\n\nexit codes: 0 done, 1 no window or OpenGL, no assets, or the trace, the recording "
         "or the\nscreenshot cannot be written, 2 bad command line (an output that is one of the "
         "run's\ninputs too), 3 bad data (the message names the file and the place), 4 events of "

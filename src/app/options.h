@@ -26,6 +26,7 @@ struct Options {
     std::optional<long> level;            // --level: the level to open, from 1
     bool watch = false;
     bool skipLogo = false;
+    bool mute = false;
     bool resetProgress = false;
     bool help = false;
     bool version = false;
