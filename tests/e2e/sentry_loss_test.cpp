@@ -46,9 +46,10 @@ struct Obstacle {
     double radius = 0.0;
 };
 
+// A file that is not JSON reads as discarded (listed, so that its test fails, not the listing).
 nlohmann::json ReadLevel(const fs::path& file) {
     std::ifstream in(file);
-    return nlohmann::json::parse(in);
+    return nlohmann::json::parse(in, nullptr, false);
 }
 
 // Visits every object of a level file, templates included as the file names them.
@@ -67,9 +68,22 @@ std::string TemplateOf(const nlohmann::json& object) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A transform's [x, y, z] entry (a missing one reads as zeros, as the loader takes it).
+std::vector<double> TransformEntry(const nlohmann::json& object, const char* key) {
+    const auto transform = object.find("transform");
+    if (transform == object.end() || !transform->is_object() || !transform->contains(key)) {
+        return {0.0, 0.0, 0.0};
+    }
+    const nlohmann::json& entry = (*transform)[key];
+    const bool threeNumbers = entry.is_array() && entry.size() == 3 &&
+                              std::all_of(entry.begin(), entry.end(),
+                                          [](const nlohmann::json& v) { return v.is_number(); });
+    return threeNumbers ? entry.get<std::vector<double>>() : std::vector<double>{0.0, 0.0, 0.0};
+}
+
 Point PositionOf(const nlohmann::json& object) {
-    const nlohmann::json& p = object.at("transform").at("position");
-    return {p.at(0).get<double>(), p.at(2).get<double>()};
+    const std::vector<double> p = TransformEntry(object, "position");
+    return {p[0], p[2]};
 }
 
 bool Walks(const nlohmann::json& object) {
@@ -85,10 +99,8 @@ std::vector<Sentry> StandingSentries(const nlohmann::json& level) {
     std::vector<Sentry> found;
     ForEachObject(level, [&](const nlohmann::json& object) {
         if (TemplateOf(object).starts_with("templates/enemies/") && !Walks(object)) {
-            const nlohmann::json& transform = object.at("transform");
-            const double yaw =
-                transform.contains("rotation") ? transform["rotation"].at(1).get<double>() : 0.0;
-            found.push_back({object.value("name", ""), PositionOf(object), yaw});
+            found.push_back({object.value("name", ""), PositionOf(object),
+                             TransformEntry(object, "rotation")[1]});
         }
     });
     return found;
@@ -173,8 +185,11 @@ std::vector<std::string> LevelsWithSentries() {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry :
          fs::directory_iterator(fs::path(SKYHOOK_ASSETS_DIR) / "levels")) {
-        if (entry.path().extension() == ".json" &&
-            !StandingSentries(ReadLevel(entry.path())).empty()) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const nlohmann::json level = ReadLevel(entry.path());
+        if (level.is_discarded() || !StandingSentries(level).empty()) {
             names.push_back(entry.path().filename().string());
         }
     }
@@ -186,8 +201,9 @@ class ShippedLevelLoss : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedLevelLoss, HoveringInASentrysConeEndsTheLevelLost) {
     const std::string& file = GetParam();
-    const std::optional<Hover> hover =
-        HoverPoint(ReadLevel(fs::path(SKYHOOK_ASSETS_DIR) / "levels" / file));
+    const nlohmann::json level = ReadLevel(fs::path(SKYHOOK_ASSETS_DIR) / "levels" / file);
+    ASSERT_FALSE(level.is_discarded()) << file << " is not JSON";
+    const std::optional<Hover> hover = HoverPoint(level);
     ASSERT_TRUE(hover.has_value()) << file << ": no standing sentry has a clear line of fire";
 
     const fs::path dir = sky::test::FreshTempDir("loss-" + file);
