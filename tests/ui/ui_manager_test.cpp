@@ -158,7 +158,7 @@ TEST_F(UIManagerTest, HostageIconsShowTheCountAndPulseWhenSaved) {
     for (const Ref<Image>& icon : Ui().hostageImages) {
         visible.push_back(icon->gameObject().activeSelf());
     }
-    EXPECT_EQ(visible, (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(visible, (std::vector<bool>{true, true, true, false, false, false, false}));
 
     Ui().DecreaseHostage(2);
     Image& third = *Ui().hostageImages[2];
