@@ -22,6 +22,8 @@ struct Options {
     std::string screenshotFile;
     std::optional<long> screenshotFrame;  // --at-frame
     std::optional<long> checksumEvery;    // frames between checksum events
+    std::optional<std::string> check;  // --check, with its folder (empty: the shipped files)
+    bool schema = false;
     bool skipLogo = false;
     bool resetProgress = false;
     bool help = false;
