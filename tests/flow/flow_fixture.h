@@ -33,7 +33,8 @@
 namespace sky::test {
 
 // The parts every level needs, as the children of a level's root: the managers, the shipped
-// vehicle (steering over the Ground layer) and the shipped level UI.
+// vehicle (steering over the Ground layer), the shipped level UI, and a hostage to rescue (an
+// object of that tag; the template's animations would draw random numbers) on a ground.
 inline constexpr const char* kMinimalPlaySet = R"(
     {"name": "Managers",
      "components": [
@@ -45,7 +46,11 @@ inline constexpr const char* kMinimalPlaySet = R"(
         "cameraComponent": {"ref": "Player/CameraRig/Camera", "component": "Camera"}}]},
     {"template": "templates/vehicle/vehicle.json",
      "overrides": {"Vehicle": {"components": {"PlayerController": {"aimLayer": ["Ground"]}}}}},
-    {"template": "templates/ui/level_ui.json"})";
+    {"template": "templates/ui/level_ui.json"},
+    {"name": "Ground", "layer": "Ground",
+     "transform": {"position": [0, -0.5, 0], "scale": [40, 1, 40]},
+     "components": [{"type": "BoxCollider"}]},
+    {"name": "Hostage", "tag": "Hostage", "transform": {"position": [10, 0, 10]}})";
 
 inline void ResetFlowState() {
     PlayerStats::Reset();

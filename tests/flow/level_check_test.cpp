@@ -45,7 +45,9 @@ TEST_F(LevelCheckTest, AnEmptyLevelLacksEachPartOfThePlaySet) {
                   "and camera the game reaches through it); add one, or nest the template that "
                   "carries it",
                   "levels/probe.json: the level has no active PlayerController (the player's "
-                  "vehicle); add one, or nest the template that carries it"}));
+                  "vehicle); add one, or nest the template that carries it",
+                  "levels/probe.json: the level has no active object tagged \"Hostage\", so it "
+                  "can never be won; add a hostage (templates/rescue/hostage.json)"}));
 }
 
 TEST_F(LevelCheckTest, APartTwiceOrOnAnInactiveObjectIsAProblem) {
@@ -76,7 +78,10 @@ TEST_P(VehicleCheckTable, TheVehicleMustBeTheOneTheManagersNameAndSteerOverGroun
 
 const char* const kVehicle = R"({"template": "templates/vehicle/vehicle.json",
      "overrides": {"Vehicle": {"components": {"PlayerController": {"aimLayer": ["Ground"]}}}}})";
-const char* const kUi = R"({"template": "templates/ui/level_ui.json"})";
+const char* const kUi = R"({"template": "templates/ui/level_ui.json"},
+    {"name": "Ground", "layer": "Ground", "transform": {"position": [0, -0.5, 0]},
+     "components": [{"type": "BoxCollider"}]},
+    {"name": "Hostage", "tag": "Hostage"})";
 const char* const kManagersNamingNothing =
     R"({"name": "Managers", "components": [{"type": "GameManager"},
        {"type": "GameReferenceHolder"}]})";
@@ -135,7 +140,7 @@ TEST_F(LevelCheckTest, TheLoaderRefusesALevelThatCannotBePlayedBeforeShowingAny)
     }
     EXPECT_EQ(message.rfind("templates/Empty.json: the level has no active GameManager", 0), 0u)
         << message;
-    EXPECT_EQ(logged.size(), 3u) << "the other problems are reported too";
+    EXPECT_EQ(logged.size(), 4u) << "the other problems are reported too";
     EXPECT_TRUE(LevelLoader::CurrentLevel.IsEmpty()) << "not even the good first level";
 }
 
