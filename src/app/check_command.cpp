@@ -137,12 +137,14 @@ private:
             return place;
         }
         return NamedPlace(*document, place, [this](const std::string& templatePath) {
+            // The root of a template is named by its "name", else after its file.
             const nlohmann::json* nested = Document(templatePath);
-            if (nested != nullptr && nested->is_object() && nested->contains("name") &&
-                (*nested)["name"].is_string()) {
-                return (*nested)["name"].get<std::string>();
+            if (nested == nullptr || !nested->is_object()) {
+                return std::string();
             }
-            return fs::path(templatePath).stem().string();
+            const auto name = nested->find("name");
+            return name != nested->end() && name->is_string() ? name->get<std::string>()
+                                                             : fs::path(templatePath).stem().string();
         });
     }
 
