@@ -36,8 +36,7 @@ std::vector<fs::path> JsonFiles(const fs::path& folder, bool recursive) {
             add(*it);
         }
     } else {
-        for (fs::directory_iterator it(folder, code), end; !code && it != end;
-             it.increment(code)) {
+        for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
             add(*it);
         }
     }
@@ -143,8 +142,9 @@ private:
                 return std::string();
             }
             const auto name = nested->find("name");
-            return name != nested->end() && name->is_string() ? name->get<std::string>()
-                                                             : fs::path(templatePath).stem().string();
+            return name != nested->end() && name->is_string()
+                       ? name->get<std::string>()
+                       : fs::path(templatePath).stem().string();
         });
     }
 
@@ -166,7 +166,8 @@ int RunCheck(const std::string& directory) {
                         "' is not a folder)",
                     kExitBadCommandLine);
     }
-    const bool levelFolder = !directory.empty() && !fs::exists(fs::path(directory) / "project.json");
+    const bool levelFolder =
+        !directory.empty() && !fs::exists(fs::path(directory) / "project.json");
     if (!directory.empty() && !levelFolder) {
         assets.SetRoot(directory);
     }

@@ -17,8 +17,7 @@ namespace {
 // against the row's range.
 using Target = std::variant<bool Options::*, std::string Options::*, std::optional<long> Options::*,
                             std::uint32_t Options::*, std::optional<double> Options::*,
-                            std::optional<float> Options::*,
-                            std::optional<std::string> Options::*>;
+                            std::optional<float> Options::*, std::optional<std::string> Options::*>;
 
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 // Frame numbers stay within what an input script's frames may be (over a year at 60 frames a
@@ -283,8 +282,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             return parsed;
         }
         if (row->value != nullptr && !hasInlineValue) {
-            const bool leftOut =
-                i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0;
+            const bool leftOut = i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0;
             if (!(row->valueOptional && leftOut)) {
                 if (i + 1 >= arguments.size()) {
                     parsed.error = name + " needs a value (" + row->value + ")";

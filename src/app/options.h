@@ -22,7 +22,7 @@ struct Options {
     std::string screenshotFile;
     std::optional<long> screenshotFrame;  // --at-frame
     std::optional<long> checksumEvery;    // frames between checksum events
-    std::optional<std::string> check;  // --check, with its folder (empty: the shipped files)
+    std::optional<std::string> check;     // --check, with its folder (empty: the shipped files)
     bool schema = false;
     bool skipLogo = false;
     bool resetProgress = false;

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <set>
 
+#include "ai/detection/detector.h"
 #include "ai/vision/field_of_view.h"
 #include "combat/chest_controller.h"
 #include "combat/enemy_base.h"
 #include "flow/level_check.h"
 #include "platform/core/project_settings.h"
-#include "ai/detection/detector.h"
 #include "platform/physics/box_collider.h"
 #include "ui/ui_manager.h"
 
@@ -187,8 +187,7 @@ void CheckSentryReach(const GameObject& level, const std::vector<const GameObjec
         const float reach = cone->length * cone->transform().lossyScale().z;
         if (reach > EnemyBase::LoseDistance) {
             problems.push_back({file, PathOf(enemy->gameObject(), level),
-                                "the view cone reaches " +
-                                    Number(reach) + " units, past the " +
+                                "the view cone reaches " + Number(reach) + " units, past the " +
                                     Number(EnemyBase::LoseDistance) +
                                     " at which the sentry loses its target; shorten "
                                     "FieldOfView.length",

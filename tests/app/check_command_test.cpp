@@ -55,8 +55,7 @@ std::string Place(const std::string& file, std::size_t index, const std::string&
 std::vector<Planted> PlantedProblems() {
     std::vector<Planted> planted;
     const auto text = [&](std::string file, std::string body, std::string line) {
-        planted.push_back({std::move(file), "", std::move(body),
-                           [line](json&) { return line; }});
+        planted.push_back({std::move(file), "", std::move(body), [line](json&) { return line; }});
     };
     const auto level = [&](std::string file, std::string from,
                            std::function<std::string(json&)> change) {
@@ -100,8 +99,7 @@ std::vector<Planted> PlantedProblems() {
     });
     level("levels/level04.json", "level04.json", [](json& d) {
         d["children"].push_back({{"template", "templates/rescue/hostages.json"}});
-        return "error: levels/level04.json: /children/" +
-               std::to_string(d["children"].size() - 1) +
+        return "error: levels/level04.json: /children/" + std::to_string(d["children"].size() - 1) +
                "/template: no template file \"templates/rescue/hostages.json\"";
     });
     level("levels/level06.json", "level02.json", [](json& d) {
@@ -133,8 +131,9 @@ std::vector<Planted> PlantedProblems() {
             more["transform"]["position"] = {2 * i, 0, -2};
             rescue.push_back(more);
         }
-        return std::string("warning: levels/level09.json: /children/9 (Canvas): the level has 6 "
-                           "hostages but the HUD (UIManager.hostageImages) only 5 icons");
+        return std::string(
+            "warning: levels/level09.json: /children/9 (Canvas): the level has 6 "
+            "hostages but the HUD (UIManager.hostageImages) only 5 icons");
     });
     level("levels/level10.json", "level02.json", [](json& d) {
         const std::size_t rescue = ChildIndex(d, "Rescue");
@@ -186,7 +185,8 @@ TEST(CheckCommand, EveryPlantedProblemIsReportedOnceAtItsNamedPlace) {
     fs::copy(kShipped, copy, fs::copy_options::recursive);
     std::vector<std::string> expected;
     for (Planted& problem : PlantedProblems()) {
-        json document = problem.from.empty() ? json() : ReadJson(kShipped / "levels" / problem.from);
+        json document =
+            problem.from.empty() ? json() : ReadJson(kShipped / "levels" / problem.from);
         std::istringstream lines(problem.change(document));
         for (std::string line; std::getline(lines, line);) {
             expected.push_back(line);

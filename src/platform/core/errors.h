@@ -60,7 +60,9 @@ public:
 class DataError : public EngineError {
 public:
     DataError(const std::string& file, const std::string& place, const std::string& message)
-        : EngineError(Compose(file, place, message)), file_(file), place_(place),
+        : EngineError(Compose(file, place, message)),
+          file_(file),
+          place_(place),
           message_(message) {}
     const std::string& file() const { return file_; }
     const std::string& place() const { return place_; }
@@ -86,7 +88,8 @@ private:
 // a caller that shows one message shows the first, as for a single DataError.
 class DataErrorList : public DataError {
 public:
-    explicit DataErrorList(std::vector<DataError> all) : DataError(all.front()), all_(std::move(all)) {}
+    explicit DataErrorList(std::vector<DataError> all)
+        : DataError(all.front()), all_(std::move(all)) {}
     const std::vector<DataError>& all() const { return all_; }
 
 private:

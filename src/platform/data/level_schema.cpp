@@ -20,10 +20,8 @@ json RefTo(const std::string& definition) {
 }
 
 json VectorOf(int size) {
-    return {{"type", "array"},
-            {"items", {{"type", "number"}}},
-            {"minItems", size},
-            {"maxItems", size}};
+    return {
+        {"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", size}, {"maxItems", size}};
 }
 
 // Floats read back as the float they were, not as its longest double spelling (0.1, not
@@ -94,9 +92,9 @@ json FieldSchema(const FieldInfo& field, const json& defaultValue) {
     const bool plainString = field.valueType() == typeid(std::string);
     if (field.kind() == FieldKind::List) {
         const bool elementString = field.valueType() == typeid(std::vector<std::string>);
-        schema = {{"type", "array"},
-                  {"items", ValueSchema(field.elementKind(), field.valueInfo(), elementString,
-                                        true)}};
+        schema = {
+            {"type", "array"},
+            {"items", ValueSchema(field.elementKind(), field.valueInfo(), elementString, true)}};
     } else {
         schema = ValueSchema(field.kind(), field.valueInfo(), plainString, !field.nonNull());
     }
@@ -189,13 +187,13 @@ void AddEnum(const TypeInfo& type, json& definitions) {
 }
 
 // The keys an object, a nested template and an override share.
-json ObjectProperties(const std::vector<std::string>& tags, const std::vector<std::string>& layers) {
+json ObjectProperties(const std::vector<std::string>& tags,
+                      const std::vector<std::string>& layers) {
     return {{"name", {{"type", "string"}}},
             {"tag", {{"enum", tags}}},
             {"layer",
-             {{"anyOf",
-               json::array({{{"enum", layers}},
-                            {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}})}}},
+             {{"anyOf", json::array({{{"enum", layers}},
+                                     {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}})}}},
             {"active", {{"type", "boolean"}, {"default", true}}},
             {"transform", RefTo("transform")}};
 }
@@ -239,9 +237,8 @@ void AddForms(const std::vector<std::string>& componentNames,
     definitions["rootObject"] = Closed("the root object of a file", object);
     definitions["rootNested"] =
         Closed("the root of a file, a copy of a template", nested, json::array({"template"}));
-    definitions["child"] = {{"if", {{"required", {"template"}}}},
-                            {"then", RefTo("nested")},
-                            {"else", RefTo("object")}};
+    definitions["child"] = {
+        {"if", {{"required", {"template"}}}}, {"then", RefTo("nested")}, {"else", RefTo("object")}};
     json byType = json::array();
     json changes = json::object();
     for (const std::string& name : componentNames) {
@@ -264,20 +261,18 @@ void AddForms(const std::vector<std::string>& componentNames,
 }
 
 void AddValueForms(const std::vector<std::string>& layers, json& definitions) {
-    definitions["transform"] = Closed(
-        "local position, rotation (Euler degrees) and scale",
-        {{"position", VectorOf(3)}, {"rotation", VectorOf(3)}, {"scale", VectorOf(3)}});
-    definitions["reference"] =
-        Closed("an object, by its path from the root of the file; with \"component\", one of its "
-               "components (\"Type\", or \"Type#2\" for the third of a type)",
-               {{"ref", {{"type", "string"}}}, {"component", {{"type", "string"}}}},
-               json::array({"ref"}));
+    definitions["transform"] =
+        Closed("local position, rotation (Euler degrees) and scale",
+               {{"position", VectorOf(3)}, {"rotation", VectorOf(3)}, {"scale", VectorOf(3)}});
+    definitions["reference"] = Closed(
+        "an object, by its path from the root of the file; with \"component\", one of its "
+        "components (\"Type\", or \"Type#2\" for the third of a type)",
+        {{"ref", {{"type", "string"}}}, {"component", {{"type", "string"}}}}, json::array({"ref"}));
     definitions["templateReference"] = Closed(
         "a template, by its asset path", {{"asset", {{"type", "string"}}}}, json::array({"asset"}));
     definitions["layerMask"] = {
-        {"anyOf",
-         json::array({{{"type", "array"}, {"items", {{"enum", layers}}}},
-                      {{"type", "integer"}, {"minimum", 0}, {"maximum", 4294967295LL}}})}};
+        {"anyOf", json::array({{{"type", "array"}, {"items", {{"enum", layers}}}},
+                               {{"type", "integer"}, {"minimum", 0}, {"maximum", 4294967295LL}}})}};
     definitions["event"] = {
         {"type", "array"},
         {"items", Closed("a call made when the event is raised",

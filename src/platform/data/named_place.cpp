@@ -66,9 +66,8 @@ std::string NamedPlace(const nlohmann::json& document, std::string_view pointer,
             if (digits && text.size() < 10 && std::stoul(text) < at->size()) {
                 next = &(*at)[std::stoul(text)];
                 if (list == "children" || list == "components" || list == "addComponents") {
-                    const std::string label =
-                        LabelOf(list == "children" ? "children" : "components", *next,
-                                templateName);
+                    const std::string label = LabelOf(
+                        list == "children" ? "children" : "components", *next, templateName);
                     if (!label.empty()) {
                         out += " (" + label + ")";
                     }

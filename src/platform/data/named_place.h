@@ -2,7 +2,8 @@
 // A JSON pointer into a data file, with each object and component it passes named beside its
 // index, so that a designer finds the place without counting:
 //
-//   /children/5/components/1/fireDelay  ->  /children/5 (Sentry2)/components/1 (EnemyBase)/fireDelay
+//   /children/5/components/1/fireDelay  ->  /children/5 (Sentry2)/components/1
+//   (EnemyBase)/fireDelay
 //
 // An object is named by its "name", or, for a nested template that gives none, by the name of
 // the template's root (templateName says it, from the template's path; empty when unknown).

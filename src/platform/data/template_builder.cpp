@@ -122,10 +122,10 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildObject(const nlohmann::json& v
     CheckExpansion("");
     if (depth == 0) {
         ReadSchemaKey(value, context_);
-        CheckKeys(value,
-                  {kSchemaKey, "name", "tag", "layer", "active", "transform", "components",
-                   "children"},
-                  "an object", context_);
+        CheckKeys(
+            value,
+            {kSchemaKey, "name", "tag", "layer", "active", "transform", "components", "children"},
+            "an object", context_);
     } else {
         CheckKeys(value, {"name", "tag", "layer", "active", "transform", "components", "children"},
                   "an object", context_);
@@ -300,9 +300,8 @@ void TemplateBuilder::ReadFields(const nlohmann::json& value, Component& compone
         if (key == "type" && isNew) {
             continue;
         }
-        context_.Collect([&, &key = key, &fieldValue = fieldValue] {
-            ReadField(key, fieldValue, component);
-        });
+        context_.Collect(
+            [&, &key = key, &fieldValue = fieldValue] { ReadField(key, fieldValue, component); });
     }
     if (!isNew) {
         return;

@@ -41,8 +41,8 @@ TEST_F(LevelSchemaTest, AComponentListsItsFieldsWithKindsAndDefaults) {
 TEST_F(LevelSchemaTest, EnumerationsTakeTheirNamesOrNumbers) {
     EXPECT_EQ(definitions.at("enum.Mood").at("anyOf"),
               json::array({{{"enum", {"Calm", "Angry", "Sad"}}}, {{"enum", {0, 1, 2}}}}));
-    EXPECT_EQ(Property("record.Page", "mood"), (json{{"$ref", "#/definitions/enum.Mood"},
-                                                     {"default", "Calm"}}));
+    EXPECT_EQ(Property("record.Page", "mood"),
+              (json{{"$ref", "#/definitions/enum.Mood"}, {"default", "Calm"}}));
 }
 
 TEST_F(LevelSchemaTest, OverridesAndReferencesHaveTheirOwnForms) {

@@ -13,8 +13,8 @@ struct NearestCase {
 class NearestNameTable : public ::testing::TestWithParam<NearestCase> {};
 
 TEST_P(NearestNameTable, AMisspeltNameSuggestsTheKnownOneWithinAThirdOfItsLetters) {
-    const std::vector<std::string> known = {"fireDelay", "firePoint", "health", "Rigidbody",
-                                            "name", "BoxCollider"};
+    const std::vector<std::string> known = {"fireDelay", "firePoint", "health",
+                                            "Rigidbody", "name",      "BoxCollider"};
     EXPECT_EQ(NearestName(GetParam().written, known), GetParam().nearest);
 }
 
@@ -23,11 +23,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NearestCase{"fireDelya", "fireDelay"},  // two letters swapped
                       NearestCase{"RigidBody", "Rigidbody"},  // letter case alone
                       NearestCase{"nmae", "name"},
-                      NearestCase{"helth", "health"},      // a letter left out
+                      NearestCase{"helth", "health"},  // a letter left out
                       NearestCase{"BoxColliderr", "BoxCollider"},
-                      NearestCase{"fireDelay", ""},         // the known name itself
-                      NearestCase{"speed", ""},             // nothing near
-                      NearestCase{"x", ""},                 // too short to be near any of them
+                      NearestCase{"fireDelay", ""},  // the known name itself
+                      NearestCase{"speed", ""},      // nothing near
+                      NearestCase{"x", ""},          // too short to be near any of them
                       NearestCase{"", ""}));
 
 TEST(DidYouMean, IsAHintAfterTheMessageOrNothing) {
