@@ -35,7 +35,13 @@ TEST_F(LevelCheckTest, EveryShippedLevelCanBePlayed) {
 }
 
 TEST_F(LevelCheckTest, AnEmptyLevelLacksEachPartOfThePlaySet) {
-    EXPECT_EQ(Messages("{}"),
+    std::vector<std::string> messages = Messages("{}");
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages.back(),
+              "levels/probe.json: the level has no active object tagged \"Hostage\", so it can "
+              "never be won; add a hostage (templates/rescue/hostage.json)");
+    messages.pop_back();
+    EXPECT_EQ(messages,
               (std::vector<std::string>{
                   "levels/probe.json: the level has no active GameManager (the state of the "
                   "level); add one, or nest the template that carries it",
@@ -45,9 +51,7 @@ TEST_F(LevelCheckTest, AnEmptyLevelLacksEachPartOfThePlaySet) {
                   "and camera the game reaches through it); add one, or nest the template that "
                   "carries it",
                   "levels/probe.json: the level has no active PlayerController (the player's "
-                  "vehicle); add one, or nest the template that carries it",
-                  "levels/probe.json: the level has no active object tagged \"Hostage\", so it "
-                  "can never be won; add a hostage (templates/rescue/hostage.json)"}));
+                  "vehicle); add one, or nest the template that carries it"}));
 }
 
 TEST_F(LevelCheckTest, APartTwiceOrOnAnInactiveObjectIsAProblem) {

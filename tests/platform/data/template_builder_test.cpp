@@ -126,11 +126,11 @@ TEST_F(DataTest, AFileIsReadOnPastEachBadPieceAndReportsEveryProblem) {
               (std::vector<std::string>{
                   "level.json: /nmae: unknown key \"nmae\" of an object; did you mean \"name\"?",
                   // The keys of an object are read in name order.
-                  "level.json: /children/0/components/0/amo: unknown field \"amo\" of Gun; did "
-                  "you mean \"ammo\"?",
+                  std::string("level.json: /children/0/components/0/amo: unknown field "
+                              "\"amo\" of Gun; did you mean \"ammo\"?"),
                   "level.json: /children/0/components/0/fireDelay: expected a number",
-                  "level.json: /children/0/components/1/type: unknown component type \"Gunn\"; "
-                  "did you mean \"Gun\"?",
+                  std::string("level.json: /children/0/components/1/type: unknown component "
+                              "type \"Gunn\"; did you mean \"Gun\"?"),
                   "level.json: /children/1/tag: unknown tag \"Nope\"",
                   "level.json: /children/1/components/0/muzzle: no object at \"Missing\""}));
     EXPECT_EQ(assets.loadedCount(), 0u) << "nothing of a refused file stays cached";
