@@ -221,5 +221,20 @@ TEST(CheckCommand, AFolderOfLevelsIsCheckedWithTheShippedTemplates) {
     EXPECT_EQ(RunSkyhook("--check " + (levels / "a.json").string()).exitCode, 2);
 }
 
+TEST(CheckCommand, AGameThatCannotLoadALevelPrintsEveryProblemOfIt) {
+    const fs::path levels = FreshTestDir("check_load_");
+    json level = ReadJson(kShipped / "levels" / "level02.json");
+    level["children"][0]["components"][0]["intensty"] = 1;
+    level["children"][1]["tag"] = "Grund";
+    WriteText(levels / "a.json", level.dump(1));
+    const RunResult run = RunSkyhook("--headless --frames 1 --levels " + levels.string());
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("/children/0/components/0/intensty: unknown field"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("/children/1/tag: unknown tag \"Grund\""), std::string::npos)
+        << run.output;
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -148,5 +148,20 @@ TEST_F(LevelCheckTest, TheLoaderRefusesALevelThatCannotBePlayedBeforeShowingAny)
     EXPECT_TRUE(LevelLoader::CurrentLevel.IsEmpty()) << "not even the good first level";
 }
 
+TEST_F(LevelCheckTest, TheLoaderPlaysALevelWithWarningsAndLogsThem) {
+    std::vector<std::string> warnings;
+    ScopedLogSink sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) {
+            warnings.emplace_back(line);
+        }
+    });
+    StartLoader({LevelTemplate("Twins", R"(, {"name": "Hostage", "tag": "Hostage"})")});
+    EXPECT_FALSE(LevelLoader::CurrentLevel.IsEmpty()) << "a warning does not refuse the level";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "levels/Twins.json: (the level's root): two children are named \"Hostage\"; a "
+              "reference by path reaches only the first, so give each its own name");
+}
+
 }  // namespace
 }  // namespace sky::test
