@@ -10,7 +10,10 @@
 #include "combat/enemy_base.h"
 #include "flow/level_check.h"
 #include "platform/core/project_settings.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/mesh_renderer.h"
 #include "platform/physics/box_collider.h"
+#include "player/player_controller.h"
 #include "ui/ui_manager.h"
 
 namespace sky {
@@ -20,6 +23,10 @@ namespace {
 constexpr float kStandTolerance = 0.3f;
 // How high above its foot a hostage or chest is tested for lying inside another solid.
 constexpr float kBodyHeight = 0.5f;
+// The view the camera check assumes: the portrait window the game opens with.
+constexpr float kViewAspect = 540.0f / 960.0f;
+// How far below or above the ground's top a visible floor (a cube drawn there) may lie.
+constexpr float kFloorTolerance = 1.0f;
 
 std::string Number(float value) {
     char text[32];
@@ -204,6 +211,85 @@ void CheckChests(const GameObject& level, const std::vector<const GameObject*>& 
     }
 }
 
+// Whether a drawn cube of the level lies under point, its top near the ground's.
+bool OnVisibleFloor(const std::vector<const MeshRenderer*>& floors, const Vector3& point) {
+    for (const MeshRenderer* floor : floors) {
+        const Transform& box = floor->transform();
+        const Vector3 local = box.InverseTransformPoint(point);
+        const float top = box.TransformPoint(Vector3(0.0f, 0.5f, 0.0f)).y;
+        if (std::fabs(local.x) <= 0.5f && std::fabs(local.z) <= 0.5f &&
+            std::fabs(top - point.y) <= kFloorTolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the camera's view leaves the drawn floor with the vehicle over corner of the ground:
+// the corner, or nothing.
+bool ViewRunsOff(const Camera& camera, const Vector3& offset, const Vector3& corner,
+                 const std::vector<const MeshRenderer*>& floors) {
+    const Vector3 eye(corner.x + offset.x, camera.transform().position().y, corner.z + offset.z);
+    const float up = std::tan(camera.fieldOfView() * 0.5f * 3.14159265f / 180.0f);
+    for (const float x : {-1.0f, 1.0f}) {
+        for (const float y : {-1.0f, 1.0f}) {
+            const Vector3 ray =
+                camera.transform().TransformDirection(Vector3(x * up * kViewAspect, y * up, 1.0f));
+            if (ray.y >= 0.0f) {
+                return true;  // the view's edge looks over the horizon
+            }
+            const float distance = (corner.y - eye.y) / ray.y;
+            if (!OnVisibleFloor(floors, eye + ray * distance)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// With the vehicle over each corner of the ground, the camera (which follows it) must see
+// floor to the edges of its view.
+void CheckCameraView(const GameObject& level, const std::vector<const GameObject*>& objects,
+                     const std::vector<Box>& boxes, const std::string& file,
+                     std::vector<LevelProblem>& problems) {
+    const std::vector<const Camera*> cameras = ComponentsOf<Camera>(objects);
+    const std::vector<const PlayerController*> vehicles = ComponentsOf<PlayerController>(objects);
+    if (cameras.empty() || vehicles.size() != 1) {
+        return;
+    }
+    const Camera& camera = *cameras.front();
+    const Vector3 offset = camera.transform().position() - vehicles.front()->transform().position();
+    std::vector<const MeshRenderer*> floors;
+    for (const MeshRenderer* renderer : ComponentsOf<MeshRenderer>(objects)) {
+        if (renderer->primitive() == PrimitiveType::Cube && renderer->mesh() == nullptr) {
+            floors.push_back(renderer);
+        }
+    }
+    for (const Box& box : boxes) {
+        if (!box.ground) {
+            continue;
+        }
+        const BoxCollider& ground = *box.collider;
+        const Vector3 half = ground.size * 0.5f;
+        for (const float x : {-1.0f, 1.0f}) {
+            for (const float z : {-1.0f, 1.0f}) {
+                const Vector3 corner = ground.transform().TransformPoint(
+                    ground.center + Vector3(x * half.x, half.y, z * half.z));
+                if (ViewRunsOff(camera, offset, corner, floors)) {
+                    problems.push_back(
+                        {file, PathOf(ground.gameObject(), level),
+                         "the camera's view runs off the drawn ground when the vehicle flies "
+                         "over the corner (" +
+                             Number(corner.x) + ", " + Number(corner.z) +
+                             "); draw ground (a surrounding floor) past the edges of the view",
+                         true, &ground.gameObject()});
+                    return;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void CheckLevelDesign(const GameObject& level, const std::string& file,
@@ -215,6 +301,7 @@ void CheckLevelDesign(const GameObject& level, const std::string& file,
     CheckChests(level, objects, boxes, file, problems);
     CheckSiblingNames(level, objects, file, problems);
     CheckSentryReach(level, objects, file, problems);
+    CheckCameraView(level, objects, boxes, file, problems);
 }
 
 }  // namespace sky

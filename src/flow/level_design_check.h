@@ -12,6 +12,9 @@
 //     of its top), or stands inside another solid box (a house): it cannot be reached
 //   - a sentry whose view cone (FieldOfView.length) reaches past the 9 units at which it
 //     loses its target: it sees the vehicle, fills its radar and drops it at once
+//   - a camera whose view (at the window's 540 x 960 shape) runs off the drawn floor (cubes
+//     drawn near the ground's top) while the vehicle flies over a corner of the ground: the
+//     player sees the void
 #include <string>
 #include <vector>
 

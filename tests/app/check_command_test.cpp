@@ -160,6 +160,11 @@ std::vector<Planted> PlantedProblems() {
         return "warning: " + Place("levels/level13.json", enemies, "Enemies") +
                "/children/0 (Sentry1): the view cone reaches 12 units, past the 9";
     });
+    level("levels/level14.json", "level02.json", [](json& d) {
+        d["children"].erase(ChildIndex(d, "Surround"));  // the floor around the play area
+        return "warning: " + Place("levels/level14.json", ChildIndex(d, "Ground"), "Ground") +
+               ": the camera's view runs off the drawn ground";
+    });
     return planted;
 }
 
@@ -204,7 +209,7 @@ TEST(CheckCommand, EveryPlantedProblemIsReportedOnceAtItsNamedPlace) {
         EXPECT_EQ(found, 1u) << line << "\nin:\n" << run.output;
     }
     EXPECT_EQ(lines.size(), expected.size()) << "nothing else is reported:\n" << run.output;
-    EXPECT_NE(run.output.find("12 errors, 5 warnings"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("12 errors, 6 warnings"), std::string::npos) << run.output;
 }
 
 TEST(CheckCommand, AFolderOfLevelsIsCheckedWithTheShippedTemplates) {

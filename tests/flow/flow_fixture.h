@@ -34,7 +34,8 @@ namespace sky::test {
 
 // The parts every level needs, as the children of a level's root: the managers, the shipped
 // vehicle (steering over the Ground layer), the shipped level UI, and a hostage to rescue (an
-// object of that tag; the template's animations would draw random numbers) on a ground.
+// object of that tag; the template's animations would draw random numbers) on a ground, with a
+// floor drawn around it as far as the camera sees.
 inline constexpr const char* kMinimalPlaySet = R"(
     {"name": "Managers",
      "components": [
@@ -50,6 +51,8 @@ inline constexpr const char* kMinimalPlaySet = R"(
     {"name": "Ground", "layer": "Ground",
      "transform": {"position": [0, -0.5, 0], "scale": [40, 1, 40]},
      "components": [{"type": "BoxCollider"}]},
+    {"name": "Floor", "transform": {"position": [0, -0.56, 0], "scale": [800, 1, 800]},
+     "components": [{"type": "MeshRenderer", "mesh": "Cube"}]},
     {"name": "Hostage", "tag": "Hostage", "transform": {"position": [10, 0, 10]}})";
 
 inline void ResetFlowState() {

@@ -85,6 +85,8 @@ const char* const kVehicle = R"({"template": "templates/vehicle/vehicle.json",
 const char* const kUi = R"({"template": "templates/ui/level_ui.json"},
     {"name": "Ground", "layer": "Ground", "transform": {"position": [0, -0.5, 0]},
      "components": [{"type": "BoxCollider"}]},
+    {"name": "Floor", "transform": {"scale": [800, 1, 800]},
+     "components": [{"type": "MeshRenderer", "mesh": "Cube"}]},
     {"name": "Hostage", "tag": "Hostage"})";
 const char* const kManagersNamingNothing =
     R"({"name": "Managers", "components": [{"type": "GameManager"},
