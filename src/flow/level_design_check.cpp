@@ -9,6 +9,7 @@
 #include "combat/chest_controller.h"
 #include "combat/enemy_base.h"
 #include "flow/level_check.h"
+#include "platform/core/mathf.h"
 #include "platform/core/project_settings.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -66,14 +67,14 @@ std::vector<const T*> ComponentsOf(const std::vector<const GameObject*>& objects
     return found;
 }
 
-// A solid box of the level and the object it belongs to.
+// A solid box of the level, and whether it is ground (on the Ground layer).
 struct Box {
     const BoxCollider* collider;
     bool ground;
 };
 
-// Whether point lies within the box, seen in the box's own space; top is the world height of
-// the box's top face above the point.
+// Whether point lies within the box (in plan only, when horizontally), seen in the box's own
+// space.
 bool Contains(const BoxCollider& box, const Vector3& point, bool horizontally) {
     const Vector3 local = box.transform().InverseTransformPoint(point) - box.center;
     const Vector3 half = box.size * 0.5f;
@@ -225,12 +226,12 @@ bool OnVisibleFloor(const std::vector<const MeshRenderer*>& floors, const Vector
     return false;
 }
 
-// Where the camera's view leaves the drawn floor with the vehicle over corner of the ground:
-// the corner, or nothing.
+// Whether an edge of the camera's view misses the drawn floor while the vehicle flies over
+// corner (the camera keeps its height and its offset from the vehicle in plan).
 bool ViewRunsOff(const Camera& camera, const Vector3& offset, const Vector3& corner,
                  const std::vector<const MeshRenderer*>& floors) {
     const Vector3 eye(corner.x + offset.x, camera.transform().position().y, corner.z + offset.z);
-    const float up = std::tan(camera.fieldOfView() * 0.5f * 3.14159265f / 180.0f);
+    const float up = std::tan(camera.fieldOfView() * 0.5f * mathf::kDeg2Rad);
     for (const float x : {-1.0f, 1.0f}) {
         for (const float y : {-1.0f, 1.0f}) {
             const Vector3 ray =
