@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/check_command.h"
 #include "app/fixed_run.h"
 #include "app/options.h"
 #include "app/output_guard.h"
 #include "app/register_all_types.h"
+#include "app/schema_command.h"
 #include "app/trace_file.h"
 #include "app/window_run.h"
 #include "flow/level_loader.h"
@@ -37,6 +39,17 @@ int BadCommandLine(const std::string& message) {
 
 int BadData(const std::string& message) {
     return Stop("bad data: " + message, kExitBadData);
+}
+
+// Every problem a load found, one a line.
+int BadData(const DataError& error) {
+    if (const auto* list = dynamic_cast<const DataErrorList*>(&error)) {
+        for (std::size_t i = 0; i + 1 < list->all().size(); ++i) {
+            Stop("bad data: " + std::string(list->all()[i].what()), kExitBadData);
+        }
+        return BadData(list->all().back().what());
+    }
+    return BadData(error.what());
 }
 
 int CannotRender(const std::string& message) {
@@ -115,7 +128,7 @@ int RunWithTrace(const Options& options) {
         }
         return RunWindowed(options);
     } catch (const DataError& error) {
-        return BadData(error.what());
+        return BadData(error);
     } catch (const RenderError& error) {
         return CannotRender(error.what());
     }
@@ -153,6 +166,16 @@ int Run(const std::vector<std::string>& arguments) {
         return Stop(assets.error, kExitCannotRender);
     }
     Assets::Get().SetRoot(assets.root);
+    try {
+        if (options.schema) {
+            return WriteSchema();
+        }
+        if (options.check) {
+            return RunCheck(*options.check);
+        }
+    } catch (const DataError& error) {
+        return BadData(error);
+    }
 
     // Opening an output empties it: one that is an input of the run is refused before either
     // is touched.

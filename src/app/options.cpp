@@ -17,7 +17,7 @@ namespace {
 // against the row's range.
 using Target = std::variant<bool Options::*, std::string Options::*, std::optional<long> Options::*,
                             std::uint32_t Options::*, std::optional<double> Options::*,
-                            std::optional<float> Options::*>;
+                            std::optional<float> Options::*, std::optional<std::string> Options::*>;
 
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 // Frame numbers stay within what an input script's frames may be (over a year at 60 frames a
@@ -43,6 +43,8 @@ struct OptionRow {
     bool (*accepts)(const std::string&) = nullptr;
     // Whether the refusal quotes the value (not when the only refusal is an empty one).
     bool showsValue = true;
+    // The value may be left out: then the next argument is not taken when it is an option.
+    bool valueOptional = false;
 };
 
 bool NotEmpty(const std::string& value) {
@@ -150,6 +152,15 @@ const OptionRow kRows[] = {
     {.name = "--watch",
      .help = "reload the level when its file or a template it uses is saved",
      .target = &Options::watch},
+    {.name = "--check",
+     .value = "[DIR]",
+     .help = "check every level and template (shipped, or DIR's) without playing; exit 3 on "
+             "an error",
+     .target = &Options::check,
+     .valueOptional = true},
+    {.name = "--schema",
+     .help = "write the JSON Schema of the level format to standard output",
+     .target = &Options::schema},
     {.name = "--skip-logo", .help = "start in the game scene", .target = &Options::skipLogo},
     {.name = "--mute", .help = "start with the sound switch off", .target = &Options::mute},
     {.name = "--reset-progress",
@@ -230,6 +241,9 @@ bool Store(Options& options, const OptionRow& row, const std::string& value) {
                 }
                 field = value;
                 return true;
+            } else if constexpr (std::is_same_v<Field, std::optional<std::string>>) {
+                field = value;
+                return true;
             } else if constexpr (std::is_same_v<Field, std::uint32_t>) {
                 return ReadWhole(row, value, field);
             } else {
@@ -286,11 +300,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             return parsed;
         }
         if (row->value != nullptr && !hasInlineValue) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = name + " needs a value (" + row->value + ")";
-                return parsed;
+            const bool leftOut = i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0;
+            if (!(row->valueOptional && leftOut)) {
+                if (i + 1 >= arguments.size()) {
+                    parsed.error = name + " needs a value (" + row->value + ")";
+                    return parsed;
+                }
+                value = arguments[++i];
             }
-            value = arguments[++i];
         } else if (row->value == nullptr && hasInlineValue) {
             parsed.error = name + " takes no value";
             return parsed;

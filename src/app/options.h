@@ -25,6 +25,8 @@ struct Options {
     std::optional<long> checksumEvery;    // frames between checksum events
     std::optional<long> level;            // --level: the level to open, from 1
     bool watch = false;
+    std::optional<std::string> check;     // --check, with its folder (empty: the shipped files)
+    bool schema = false;
     bool skipLogo = false;
     bool mute = false;
     bool resetProgress = false;

@@ -2,6 +2,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/game_reference_holder.h"
+#include "flow/level_design_check.h"
 #include "platform/data/type_registry.h"
 #include "player/player_controller.h"
 #include "ui/ui_manager.h"
@@ -126,7 +127,17 @@ std::vector<LevelProblem> CheckLevel(const GameObject& level, const std::string&
     if (one[kVehicle] != nullptr) {
         CheckVehicle(*one[kVehicle], one[kManager], one[kHolder], file, problems);
     }
+    CheckLevelDesign(level, file, problems);
     return problems;
+}
+
+bool HasError(const std::vector<LevelProblem>& problems) {
+    for (const LevelProblem& problem : problems) {
+        if (!problem.warning) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace sky

@@ -53,11 +53,18 @@ void LevelLoader::CheckPlayList() const {
     // Each template once, before anything is played: a level that cannot be played is bad data.
     for (const TemplateRef& level : list) {
         const std::vector<LevelProblem> problems = CheckLevel(*level, level.path());
-        for (std::size_t i = 1; i < problems.size(); ++i) {
-            Log::Error(problems[i].ToError().what());
+        const LevelProblem* first = nullptr;
+        for (const LevelProblem& problem : problems) {
+            if (problem.warning) {
+                Log::Warning(problem.ToError().what());
+            } else if (first == nullptr) {
+                first = &problem;
+            } else {
+                Log::Error(problem.ToError().what());
+            }
         }
-        if (!problems.empty()) {
-            throw problems.front().ToError();
+        if (first != nullptr) {
+            throw first->ToError();
         }
     }
 }

@@ -83,12 +83,27 @@ TEST(CommandLine, NumberRangesHoldTheirEnds) {
     EXPECT_EQ(ParseOptions({"--seed", "4294967295"}).options.seed, 4294967295u);
 }
 
+TEST(CommandLine, CheckTakesAFolderOnlyWhenOneFollows) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> check;
+    };
+    for (const Case& each : {Case{{"--check"}, ""}, Case{{"--check", "my/levels"}, "my/levels"},
+                             Case{{"--check", "--schema"}, ""}, Case{{"--check=dir"}, "dir"},
+                             Case{{"--schema"}, std::nullopt}}) {
+        const ParsedOptions parsed = ParseOptions(each.arguments);
+        EXPECT_EQ(parsed.error, "") << each.arguments[0];
+        EXPECT_EQ(parsed.options.check, each.check) << each.arguments.back();
+    }
+    EXPECT_TRUE(ParseOptions({"--check", "--schema"}).options.schema);
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
     for (const char* option :
          {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--input",
-          "--record", "--trace", "--checksum-every", "--skip-logo", "--reset-progress", "--level",
-          "--watch", "--screenshot-width", "--help", "--version"}) {
+          "--record", "--trace", "--checksum-every", "--check", "--schema", "--skip-logo",
+          "--reset-progress", "--level", "--watch", "--screenshot-width", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

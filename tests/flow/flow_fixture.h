@@ -33,7 +33,9 @@
 namespace sky::test {
 
 // The parts every level needs, as the children of a level's root: the managers, the shipped
-// vehicle (steering over the Ground layer) and the shipped level UI.
+// vehicle (steering over the Ground layer), the shipped level UI, and a hostage to rescue (an
+// object of that tag; the template's animations would draw random numbers) on a ground, with a
+// floor drawn around it as far as the camera sees.
 inline constexpr const char* kMinimalPlaySet = R"(
     {"name": "Managers",
      "components": [
@@ -45,7 +47,13 @@ inline constexpr const char* kMinimalPlaySet = R"(
         "cameraComponent": {"ref": "Player/CameraRig/Camera", "component": "Camera"}}]},
     {"template": "templates/vehicle/vehicle.json",
      "overrides": {"Vehicle": {"components": {"PlayerController": {"aimLayer": ["Ground"]}}}}},
-    {"template": "templates/ui/level_ui.json"})";
+    {"template": "templates/ui/level_ui.json"},
+    {"name": "Ground", "layer": "Ground",
+     "transform": {"position": [0, -0.5, 0], "scale": [40, 1, 40]},
+     "components": [{"type": "BoxCollider"}]},
+    {"name": "Floor", "transform": {"position": [0, -0.56, 0], "scale": [800, 1, 800]},
+     "components": [{"type": "MeshRenderer", "mesh": "Cube"}]},
+    {"name": "Hostage", "tag": "Hostage", "transform": {"position": [10, 0, 10]}})";
 
 inline void ResetFlowState() {
     PlayerStats::Reset();
@@ -81,11 +89,12 @@ protected:
     }
 
     // The smallest level the loader takes: the level's managers, the shipped vehicle and level
-    // UI, no map. Its copies carry its name.
-    TemplateRef LevelTemplate(const std::string& name) {
+    // UI, no map. Its copies carry its name. extraChildren (", {...}") follow the play set.
+    TemplateRef LevelTemplate(const std::string& name, const std::string& extraChildren = "") {
         const std::string file = "levels/" + name + ".json";
-        return Keep(file, Assets::Get().BuildFromText(
-                              std::string(R"({"children": [)") + kMinimalPlaySet + "]}", file));
+        return Keep(file, Assets::Get().BuildFromText(std::string(R"({"children": [)") +
+                                                          kMinimalPlaySet + extraChildren + "]}",
+                                                      file));
     }
     // The level's managers, for the suites that build a partial level in code: a running level
     // always has them, and reading one that is missing is an error. The game state is left as

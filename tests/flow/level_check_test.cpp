@@ -35,7 +35,13 @@ TEST_F(LevelCheckTest, EveryShippedLevelCanBePlayed) {
 }
 
 TEST_F(LevelCheckTest, AnEmptyLevelLacksEachPartOfThePlaySet) {
-    EXPECT_EQ(Messages("{}"),
+    std::vector<std::string> messages = Messages("{}");
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages.back(),
+              "levels/probe.json: the level has no active object tagged \"Hostage\", so it can "
+              "never be won; add a hostage (templates/rescue/hostage.json)");
+    messages.pop_back();
+    EXPECT_EQ(messages,
               (std::vector<std::string>{
                   "levels/probe.json: the level has no active GameManager (the state of the "
                   "level); add one, or nest the template that carries it",
@@ -76,7 +82,12 @@ TEST_P(VehicleCheckTable, TheVehicleMustBeTheOneTheManagersNameAndSteerOverGroun
 
 const char* const kVehicle = R"({"template": "templates/vehicle/vehicle.json",
      "overrides": {"Vehicle": {"components": {"PlayerController": {"aimLayer": ["Ground"]}}}}})";
-const char* const kUi = R"({"template": "templates/ui/level_ui.json"})";
+const char* const kUi = R"({"template": "templates/ui/level_ui.json"},
+    {"name": "Ground", "layer": "Ground", "transform": {"position": [0, -0.5, 0]},
+     "components": [{"type": "BoxCollider"}]},
+    {"name": "Floor", "transform": {"scale": [800, 1, 800]},
+     "components": [{"type": "MeshRenderer", "mesh": "Cube"}]},
+    {"name": "Hostage", "tag": "Hostage"})";
 const char* const kManagersNamingNothing =
     R"({"name": "Managers", "components": [{"type": "GameManager"},
        {"type": "GameReferenceHolder"}]})";
@@ -135,8 +146,23 @@ TEST_F(LevelCheckTest, TheLoaderRefusesALevelThatCannotBePlayedBeforeShowingAny)
     }
     EXPECT_EQ(message.rfind("templates/Empty.json: the level has no active GameManager", 0), 0u)
         << message;
-    EXPECT_EQ(logged.size(), 3u) << "the other problems are reported too";
+    EXPECT_EQ(logged.size(), 4u) << "the other problems are reported too";
     EXPECT_TRUE(LevelLoader::CurrentLevel.IsEmpty()) << "not even the good first level";
+}
+
+TEST_F(LevelCheckTest, TheLoaderPlaysALevelWithWarningsAndLogsThem) {
+    std::vector<std::string> warnings;
+    ScopedLogSink sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) {
+            warnings.emplace_back(line);
+        }
+    });
+    StartLoader({LevelTemplate("Twins", R"(, {"name": "Hostage", "tag": "Hostage"})")});
+    EXPECT_FALSE(LevelLoader::CurrentLevel.IsEmpty()) << "a warning does not refuse the level";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "levels/Twins.json: (the level's root): two children are named \"Hostage\"; a "
+              "reference by path reaches only the first, so give each its own name");
 }
 
 }  // namespace

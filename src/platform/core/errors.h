@@ -3,6 +3,7 @@
 // catches them per hook call, logs them and goes on with the next frame.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace sky {
 
@@ -59,9 +60,14 @@ public:
 class DataError : public EngineError {
 public:
     DataError(const std::string& file, const std::string& place, const std::string& message)
-        : EngineError(Compose(file, place, message)), file_(file), place_(place) {}
+        : EngineError(Compose(file, place, message)),
+          file_(file),
+          place_(place),
+          message_(message) {}
     const std::string& file() const { return file_; }
     const std::string& place() const { return place_; }
+    // What is wrong, without the file and the place.
+    const std::string& message() const { return message_; }
 
 private:
     static std::string Compose(const std::string& file, const std::string& place,
@@ -74,6 +80,20 @@ private:
     }
     std::string file_;
     std::string place_;
+    std::string message_;
+};
+
+// Every problem found in one file that was read on past its first one (each field, component
+// and object is read even when one before it is bad). It reads as its first problem, so that
+// a caller that shows one message shows the first, as for a single DataError.
+class DataErrorList : public DataError {
+public:
+    explicit DataErrorList(std::vector<DataError> all)
+        : DataError(all.front()), all_(std::move(all)) {}
+    const std::vector<DataError>& all() const { return all_; }
+
+private:
+    std::vector<DataError> all_;
 };
 
 }  // namespace sky

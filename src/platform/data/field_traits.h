@@ -15,6 +15,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/types.h"
 #include "platform/data/enum_names.h"
+#include "platform/data/nearest_name.h"
 #include "platform/data/remap_table.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
@@ -228,7 +229,13 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                     }
                 }
             }
-            context.Fail("unknown name \"" + text + "\"");
+            std::vector<std::string> known;
+            if (names != nullptr) {
+                for (const auto& entry : *names) {
+                    known.push_back(entry.first);
+                }
+            }
+            context.Fail("unknown name \"" + text + "\"" + DidYouMean(text, known));
         }
         context.Fail("expected a name or a whole number");
     }

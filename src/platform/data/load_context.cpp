@@ -36,6 +36,25 @@ void LoadContext::Fail(const std::string& message) {
     throw DataError(file_, Pointer(), message);
 }
 
+void LoadContext::Stop(const std::string& message) {
+    stopped_ = true;
+    Fail(message);
+}
+
+void LoadContext::ThrowCollected(const DataError* last) {
+    if (collected_.empty()) {
+        return;
+    }
+    std::vector<DataError> all = std::move(collected_);
+    collected_.clear();
+    if (const auto* list = dynamic_cast<const DataErrorList*>(last)) {
+        all.insert(all.end(), list->all().begin(), list->all().end());
+    } else if (last != nullptr) {
+        all.push_back(*last);
+    }
+    throw DataErrorList(std::move(all));
+}
+
 std::string LoadContext::Pointer() const {
     std::string out;
     for (const std::string& token : place_) {
@@ -93,7 +112,7 @@ ObjectId LoadContext::ReadTemplate(const nlohmann::json& value) {
 
 void LoadContext::ResolveReferences(const GameObject& root) {
     for (const Pending& reference : pending_) {
-        Resolve(root, reference);
+        Collect([&] { Resolve(root, reference); });
     }
     pending_.clear();
 }

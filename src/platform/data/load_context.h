@@ -2,6 +2,13 @@
 // The reading context of one data file: it knows the file's name and the JSON pointer of the
 // value being read (for messages), and it collects object references until the file's whole
 // tree is built, then points them at their objects.
+//
+// A file is read on past its first problem, so that one load reports them all: each piece of
+// the file that can be skipped on its own (a field, a component, an object, a reference) is
+// read through Collect, which keeps the piece's failure and goes on. A failure that leaves
+// nothing sound to read on from (a file that expands past its limits) is raised with Stop and
+// ends the file. Problems of another file (a template it includes) end it too: that file
+// reports its own when it is loaded.
 #include <string>
 #include <vector>
 
@@ -17,6 +24,24 @@ public:
     LoadContext(std::string file, Assets* assets);
 
     [[noreturn]] void Fail(const std::string& message) override;
+    // Fails so that no Collect goes on past it.
+    [[noreturn]] void Stop(const std::string& message);
+    // Runs work; a failure of this file that Collect may skip is kept and reading goes on.
+    template <class Work>
+    void Collect(Work&& work) {
+        try {
+            work();
+        } catch (const DataError& error) {
+            if (stopped_ || error.file() != file_) {
+                stopped_ = true;  // every Collect around this one lets it through too
+                throw;
+            }
+            collected_.push_back(error);
+        }
+    }
+    // Throws the problems kept so far (a DataErrorList), if there are any, followed by last
+    // (and the problems it lists) when it is given.
+    void ThrowCollected(const DataError* last = nullptr);
     void Enter(const std::string& key) override { place_.push_back(key); }
     void Leave() override { place_.pop_back(); }
     void ReadReference(const nlohmann::json& value, ObjectId& target, const RefKind& kind) override;
@@ -49,6 +74,8 @@ private:
     Assets* assets_;
     std::vector<std::string> place_;
     std::vector<Pending> pending_;
+    std::vector<DataError> collected_;
+    bool stopped_ = false;
     int objectDepth_ = 0;
 };
 

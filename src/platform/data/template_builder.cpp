@@ -6,6 +6,7 @@
 #include "platform/core/project_settings.h"
 #include "platform/data/assets.h"
 #include "platform/data/data_file.h"
+#include "platform/data/nearest_name.h"
 #include "platform/data/nesting_limit.h"
 #include "platform/data/template_copy.h"
 #include "platform/data/type_registry.h"
@@ -13,17 +14,49 @@
 namespace sky {
 namespace {
 
+// The key every file may give at its root: the JSON Schema an editor checks it against.
+constexpr const char* kSchemaKey = "$schema";
+
 void CheckKeys(const nlohmann::json& value, std::initializer_list<std::string_view> allowed,
-               const char* what, ReadContext& context) {
+               const char* what, LoadContext& context) {
     for (const auto& [key, unused] : value.items()) {
         bool known = false;
         for (std::string_view name : allowed) {
             known = known || key == name;
         }
         if (!known) {
-            ContextPlace place(context, key);
-            context.Fail("unknown key \"" + key + "\" of " + what);
+            context.Collect([&, &key = key] {
+                ContextPlace place(context, key);
+                const std::vector<std::string> names(allowed.begin(), allowed.end());
+                context.Fail("unknown key \"" + key + "\" of " + what + DidYouMean(key, names));
+            });
         }
+    }
+}
+
+// The names a component's entry may give: its fields, its bases' fields and, for behaviours,
+// "enabled".
+std::vector<std::string> FieldNames(const TypeInfo& type, bool hasEnabled) {
+    std::vector<std::string> names;
+    if (hasEnabled) {
+        names.emplace_back("enabled");
+    }
+    for (const TypeInfo* level = &type; level != nullptr; level = level->base()) {
+        for (const auto& field : level->fields) {
+            names.push_back(field->name());
+        }
+    }
+    return names;
+}
+
+// The file's root may name its schema; nowhere else may.
+void ReadSchemaKey(const nlohmann::json& value, LoadContext& context) {
+    const auto schema = value.find(kSchemaKey);
+    if (schema != value.end() && !schema->is_string()) {
+        context.Collect([&] {
+            ContextPlace place(context, kSchemaKey);
+            context.Fail("expected the path of the level format's JSON Schema");
+        });
     }
 }
 
@@ -56,8 +89,17 @@ std::unique_ptr<GameObject> TemplateBuilder::Build(const nlohmann::json& root,
     expansion_ = {};
     expansion_.bytes = fileBytes;
     CheckExpansion("");
-    std::unique_ptr<GameObject> tree = BuildObject(root, 0);
-    context_.ResolveReferences(*tree);
+    std::unique_ptr<GameObject> tree;
+    try {
+        context_.Collect([&] { tree = BuildObject(root, 0); });
+        if (tree != nullptr) {
+            context_.ResolveReferences(*tree);
+        }
+    } catch (const DataError& error) {
+        context_.ThrowCollected(&error);
+        throw;
+    }
+    context_.ThrowCollected();
     return tree;
 }
 
@@ -78,8 +120,16 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildObject(const nlohmann::json& v
     ++expansion_.objects;
     expansion_.height = std::max(expansion_.height, depth + 1);
     CheckExpansion("");
-    CheckKeys(value, {"name", "tag", "layer", "active", "transform", "components", "children"},
-              "an object", context_);
+    if (depth == 0) {
+        ReadSchemaKey(value, context_);
+        CheckKeys(
+            value,
+            {kSchemaKey, "name", "tag", "layer", "active", "transform", "components", "children"},
+            "an object", context_);
+    } else {
+        CheckKeys(value, {"name", "tag", "layer", "active", "transform", "components", "children"},
+                  "an object", context_);
+    }
     auto object = GameObject::CreateTemplate(depth == 0 ? rootName_ : "GameObject");
     ReadProperties(value, *object);
     if (const nlohmann::json* components = Find(value, "components")) {
@@ -91,10 +141,18 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildObject(const nlohmann::json& v
 }
 
 std::unique_ptr<GameObject> TemplateBuilder::BuildNested(const nlohmann::json& value, int depth) {
-    CheckKeys(value,
-              {"template", "name", "tag", "layer", "active", "transform", "components", "overrides",
-               "addComponents", "children"},
-              "a nested template", context_);
+    if (depth == 0) {
+        ReadSchemaKey(value, context_);
+        CheckKeys(value,
+                  {kSchemaKey, "template", "name", "tag", "layer", "active", "transform",
+                   "components", "overrides", "addComponents", "children"},
+                  "a nested template", context_);
+    } else {
+        CheckKeys(value,
+                  {"template", "name", "tag", "layer", "active", "transform", "components",
+                   "overrides", "addComponents", "children"},
+                  "a nested template", context_);
+    }
     std::unique_ptr<GameObject> object;
     {
         ContextPlace place(context_, "template");
@@ -130,18 +188,20 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildNested(const nlohmann::json& v
             context_.Fail("expected an object of paths below the template's root");
         }
         for (const auto& [path, entry] : overrides->items()) {
-            ContextPlace at(context_, path);
-            GameObject* target = object->Find(path);
-            if (target == nullptr || path.empty()) {
-                context_.Fail("no object at \"" + path + "\" in " +
-                              value.at("template").get<std::string>());
-            }
-            if (!entry.is_object()) {
-                context_.Fail("expected an object of changes");
-            }
-            CheckKeys(entry, {"name", "tag", "layer", "active", "transform", "components"},
-                      "an override", context_);
-            ApplyOverride(entry, *target);
+            context_.Collect([&, &path = path, &entry = entry] {
+                ContextPlace at(context_, path);
+                GameObject* target = object->Find(path);
+                if (target == nullptr || path.empty()) {
+                    context_.Fail("no object at \"" + path + "\" in " +
+                                  value.at("template").get<std::string>());
+                }
+                if (!entry.is_object()) {
+                    context_.Fail("expected an object of changes");
+                }
+                CheckKeys(entry, {"name", "tag", "layer", "active", "transform", "components"},
+                          "an override", context_);
+                ApplyOverride(entry, *target);
+            });
         }
     }
     if (const nlohmann::json* added = Find(value, "addComponents")) {
@@ -162,8 +222,10 @@ void TemplateBuilder::ReadChildren(const nlohmann::json& value, GameObject& pare
         context_.Fail("expected a list of objects");
     }
     for (std::size_t i = 0; i < children->size(); ++i) {
-        ContextPlace at(context_, std::to_string(i));
-        parent.AdoptChild(BuildObject((*children)[i], depth + 1));
+        context_.Collect([&] {
+            ContextPlace at(context_, std::to_string(i));
+            parent.AdoptChild(BuildObject((*children)[i], depth + 1));
+        });
     }
 }
 
@@ -172,8 +234,10 @@ void TemplateBuilder::ReadComponents(const nlohmann::json& value, GameObject& ob
         context_.Fail("expected a list of components");
     }
     for (std::size_t i = 0; i < value.size(); ++i) {
-        ContextPlace at(context_, std::to_string(i));
-        ReadComponent(value[i], object);
+        context_.Collect([&] {
+            ContextPlace at(context_, std::to_string(i));
+            ReadComponent(value[i], object);
+        });
     }
 }
 
@@ -193,7 +257,9 @@ void TemplateBuilder::ReadComponent(const nlohmann::json& value, GameObject& obj
         }
         type = TypeRegistry::Get().Find(typeName->get<std::string>());
         if (type == nullptr) {
-            context_.Fail("unknown component type \"" + typeName->get<std::string>() + "\"");
+            const std::string& written = typeName->get_ref<const std::string&>();
+            context_.Fail("unknown component type \"" + written + "\"" +
+                          DidYouMean(written, ComponentTypeNames()));
         }
         if (type->addTo == nullptr) {
             context_.Fail("component type " + type->name + " is abstract");
@@ -213,7 +279,7 @@ std::string TemplateBuilder::IncludePath(const std::string& included) const {
 
 void TemplateBuilder::CheckExpansion(const std::string& included) {
     const auto fail = [&](const std::string& what) {
-        context_.Fail("expands to more than " + what +
+        context_.Stop("expands to more than " + what +
                       " once its templates are copied in (include path: " + IncludePath(included) +
                       ")");
     };
@@ -234,26 +300,8 @@ void TemplateBuilder::ReadFields(const nlohmann::json& value, Component& compone
         if (key == "type" && isNew) {
             continue;
         }
-        ContextPlace place(context_, key);
-        if (key == "enabled") {
-            auto* behaviour = dynamic_cast<Behaviour*>(&component);
-            if (behaviour == nullptr) {
-                context_.Fail(type.name + " has no enabled flag");
-            }
-            bool enabled = true;
-            FieldTraits<bool>::Read(fieldValue, enabled, context_);
-            behaviour->SetEnabled(enabled);
-            continue;
-        }
-        const TypeInfo* declaring = nullptr;
-        const FieldInfo* field = FindField(type, key, declaring);
-        if (field == nullptr) {
-            context_.Fail("unknown field \"" + key + "\" of " + type.name);
-        }
-        if (field->nonNull() && fieldValue.is_null()) {
-            context_.Fail(type.name + "." + key + " must name an object, not null");
-        }
-        field->Read(declaring->cast(&component), fieldValue, context_);
+        context_.Collect(
+            [&, &key = key, &fieldValue = fieldValue] { ReadField(key, fieldValue, component); });
     }
     if (!isNew) {
         return;
@@ -261,53 +309,92 @@ void TemplateBuilder::ReadFields(const nlohmann::json& value, Component& compone
     for (const TypeInfo* level = &type; level != nullptr; level = level->base()) {
         for (const auto& field : level->fields) {
             if (field->required() && !value.contains(field->name())) {
-                context_.Fail("missing required field \"" + field->name() + "\" of " + type.name);
+                context_.Collect([&] {
+                    context_.Fail("missing required field \"" + field->name() + "\" of " +
+                                  type.name);
+                });
             }
         }
     }
 }
 
+void TemplateBuilder::ReadField(const std::string& key, const nlohmann::json& fieldValue,
+                                Component& component) {
+    const TypeInfo& type = *component.type();
+    ContextPlace place(context_, key);
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (key == "enabled") {
+        if (behaviour == nullptr) {
+            context_.Fail(type.name + " has no enabled flag");
+        }
+        bool enabled = true;
+        FieldTraits<bool>::Read(fieldValue, enabled, context_);
+        behaviour->SetEnabled(enabled);
+        return;
+    }
+    const TypeInfo* declaring = nullptr;
+    const FieldInfo* field = FindField(type, key, declaring);
+    if (field == nullptr) {
+        context_.Fail("unknown field \"" + key + "\" of " + type.name +
+                      DidYouMean(key, FieldNames(type, behaviour != nullptr)));
+    }
+    if (field->nonNull() && fieldValue.is_null()) {
+        context_.Fail(type.name + "." + key + " must name an object, not null");
+    }
+    field->Read(declaring->cast(&component), fieldValue, context_);
+}
+
 void TemplateBuilder::ReadProperties(const nlohmann::json& value, GameObject& object) {
     if (const nlohmann::json* name = Find(value, "name")) {
-        ContextPlace place(context_, "name");
-        std::string text;
-        FieldTraits<std::string>::Read(*name, text, context_);
-        object.SetName(std::move(text));
+        context_.Collect([&] {
+            ContextPlace place(context_, "name");
+            std::string text;
+            FieldTraits<std::string>::Read(*name, text, context_);
+            object.SetName(std::move(text));
+        });
     }
     if (const nlohmann::json* tag = Find(value, "tag")) {
-        ContextPlace place(context_, "tag");
-        std::string text;
-        FieldTraits<std::string>::Read(*tag, text, context_);
-        if (!ProjectSettings::Get().IsTag(text)) {
-            context_.Fail("unknown tag \"" + text + "\"");
-        }
-        object.SetTag(std::move(text));
+        context_.Collect([&] {
+            ContextPlace place(context_, "tag");
+            std::string text;
+            FieldTraits<std::string>::Read(*tag, text, context_);
+            if (!ProjectSettings::Get().IsTag(text)) {
+                context_.Fail("unknown tag \"" + text + "\"");
+            }
+            object.SetTag(std::move(text));
+        });
     }
     if (const nlohmann::json* layer = Find(value, "layer")) {
-        ContextPlace place(context_, "layer");
-        if (layer->is_string()) {
-            const int index = ProjectSettings::Get().NameToLayer(layer->get<std::string>());
-            if (index < 0) {
-                context_.Fail("unknown layer \"" + layer->get<std::string>() + "\"");
+        context_.Collect([&] {
+            ContextPlace place(context_, "layer");
+            if (layer->is_string()) {
+                const int index = ProjectSettings::Get().NameToLayer(layer->get<std::string>());
+                if (index < 0) {
+                    context_.Fail("unknown layer \"" + layer->get<std::string>() + "\"");
+                }
+                object.SetLayer(index);
+            } else {
+                long double index = 0;
+                if (!ReadWholeNumber(*layer, 0, 31, index)) {
+                    context_.Fail("expected a layer name or a number from 0 to 31");
+                }
+                object.SetLayer(static_cast<int>(index));
             }
-            object.SetLayer(index);
-        } else {
-            long double index = 0;
-            if (!ReadWholeNumber(*layer, 0, 31, index)) {
-                context_.Fail("expected a layer name or a number from 0 to 31");
-            }
-            object.SetLayer(static_cast<int>(index));
-        }
+        });
     }
     if (const nlohmann::json* active = Find(value, "active")) {
-        ContextPlace place(context_, "active");
-        bool flag = true;
-        FieldTraits<bool>::Read(*active, flag, context_);
-        object.SetActive(flag);
+        context_.Collect([&] {
+            ContextPlace place(context_, "active");
+            bool flag = true;
+            FieldTraits<bool>::Read(*active, flag, context_);
+            object.SetActive(flag);
+        });
     }
     if (const nlohmann::json* transform = Find(value, "transform")) {
-        ContextPlace place(context_, "transform");
-        ReadTransform(*transform, object.transform());
+        context_.Collect([&] {
+            ContextPlace place(context_, "transform");
+            ReadTransform(*transform, object.transform());
+        });
     }
 }
 
@@ -349,27 +436,35 @@ void TemplateBuilder::ApplyComponentOverrides(const nlohmann::json& value, GameO
         context_.Fail("expected an object of component types and their changed fields");
     }
     for (const auto& [typeName, fields] : value.items()) {
-        ContextPlace place(context_, typeName);
-        Component* component = FindComponentByTypeName(object, typeName);
-        if (component == nullptr || component->type() == nullptr) {
-            const std::string type = typeName.substr(0, typeName.find('#'));
-            if (type != "Transform" && TypeRegistry::Get().Find(type) == nullptr) {
-                context_.Fail("unknown component type \"" + type + "\"");
-            }
-            if (component != nullptr) {
-                context_.Fail("the transform is changed through \"transform\"");
-            }
-            context_.Fail("\"" + object.name() + "\" has no " + typeName);
-        }
-        if (!fields.is_object()) {
-            context_.Fail("expected an object of changed fields");
-        }
-        if (fields.contains("type")) {
-            ContextPlace at(context_, "type");
-            context_.Fail("an override cannot change a component's type");
-        }
-        ReadFields(fields, *component, false);
+        context_.Collect([&, &typeName = typeName, &fields = fields] {
+            ApplyComponentOverride(typeName, fields, object);
+        });
     }
+}
+
+void TemplateBuilder::ApplyComponentOverride(const std::string& typeName,
+                                             const nlohmann::json& fields, GameObject& object) {
+    ContextPlace place(context_, typeName);
+    Component* component = FindComponentByTypeName(object, typeName);
+    if (component == nullptr || component->type() == nullptr) {
+        const std::string type = typeName.substr(0, typeName.find('#'));
+        if (type != "Transform" && TypeRegistry::Get().Find(type) == nullptr) {
+            context_.Fail("unknown component type \"" + type + "\"" +
+                          DidYouMean(type, ComponentTypeNames()));
+        }
+        if (component != nullptr) {
+            context_.Fail("the transform is changed through \"transform\"");
+        }
+        context_.Fail("\"" + object.name() + "\" has no " + typeName);
+    }
+    if (!fields.is_object()) {
+        context_.Fail("expected an object of changed fields");
+    }
+    if (fields.contains("type")) {
+        ContextPlace at(context_, "type");
+        context_.Fail("an override cannot change a component's type");
+    }
+    ReadFields(fields, *component, false);
 }
 
 }  // namespace sky

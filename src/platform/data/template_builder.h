@@ -10,7 +10,11 @@
 // "tag", "layer", "active" and "transform" of its root; "components" {"Type": {fields}} for the
 // root's components; "overrides" {"path/below/root": {the same keys}} for any object inside
 // it; "addComponents" [components] and "children" [objects] appended to its root. Every
-// {"ref": path} of a file is a path from the root of that file's tree.
+// {"ref": path} of a file is a path from the root of that file's tree. The root may give
+// "$schema", the path of the format's JSON Schema for editors; the loader does not read it.
+//
+// Each field, component, object and reference is read even when one before it is bad, and
+// Build throws every problem of the file at once (a DataErrorList, load_context.h).
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -46,7 +50,10 @@ private:
     void ReadTransform(const nlohmann::json& value, Transform& transform);
     void ApplyOverride(const nlohmann::json& value, GameObject& object);
     void ApplyComponentOverrides(const nlohmann::json& value, GameObject& object);
+    void ApplyComponentOverride(const std::string& typeName, const nlohmann::json& fields,
+                                GameObject& object);
     void ReadFields(const nlohmann::json& value, Component& component, bool isNew);
+    void ReadField(const std::string& key, const nlohmann::json& fieldValue, Component& component);
     void CheckExpansion(const std::string& included);
     std::string IncludePath(const std::string& included) const;
 

@@ -106,7 +106,7 @@ TEST_F(DataTest, AValueOfTheWrongKindNamesItsPlace) {
         {"speed", "\"fast\"", "expected a number"},
         {"speed", "1e300", "number out of range"},
         {"label", "3", "expected a string"},
-        {"mood", "\"Angy\"", "unknown name \"Angy\""},
+        {"mood", "\"Angy\"", "unknown name \"Angy\"; did you mean \"Angry\"?"},
         {"mood", "true", "expected a name or a whole number"},
         // A number stands for the value it names, and only for one that is named.
         {"mood", "7", "enumeration value 7 is none of Calm (0), Angry (1), Sad (2)"},

@@ -99,3 +99,60 @@ TEST_F(DataTest, ObjectsNestedTooDeeplyAreRefused) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+std::vector<std::string> AllProblems(Assets& assets, const std::string& text) {
+    std::vector<std::string> messages;
+    try {
+        (void)assets.BuildFromText(text, "level.json");
+    } catch (const DataErrorList& list) {
+        for (const DataError& error : list.all()) {
+            messages.emplace_back(error.what());
+        }
+    } catch (const DataError& error) {
+        messages.emplace_back(error.what());
+    }
+    return messages;
+}
+
+TEST_F(DataTest, AFileIsReadOnPastEachBadPieceAndReportsEveryProblem) {
+    EXPECT_EQ(AllProblems(assets, R"({"nmae": "Level", "children": [
+        {"components": [{"type": "Gun", "fireDelay": "fast", "ammo": 3, "amo": 4},
+                        {"type": "Gunn"}]},
+        {"tag": "Nope", "components": [{"type": "Gun", "muzzle": {"ref": "Missing"}}]},
+        {"name": "Fine"}]})"),
+              (std::vector<std::string>{
+                  "level.json: /nmae: unknown key \"nmae\" of an object; did you mean \"name\"?",
+                  // The keys of an object are read in name order.
+                  std::string("level.json: /children/0/components/0/amo: unknown field "
+                              "\"amo\" of Gun; did you mean \"ammo\"?"),
+                  "level.json: /children/0/components/0/fireDelay: expected a number",
+                  std::string("level.json: /children/0/components/1/type: unknown component "
+                              "type \"Gunn\"; did you mean \"Gun\"?"),
+                  "level.json: /children/1/tag: unknown tag \"Nope\"",
+                  "level.json: /children/1/components/0/muzzle: no object at \"Missing\""}));
+    EXPECT_EQ(assets.loadedCount(), 0u) << "nothing of a refused file stays cached";
+}
+
+TEST_F(DataTest, AnIncludedTemplatesProblemEndsTheFileAfterWhatCameBefore) {
+    EXPECT_EQ(AllProblems(assets, R"({"children": [
+        {"components": [{"type": "Gunn"}]},
+        {"template": "templates/cycle_a.json"},
+        {"components": [{"type": "Gunn"}]}]})")
+                  .size(),
+              2u)
+        << "the first Gunn and the cycle; the second Gunn is never read";
+}
+
+TEST_F(DataTest, OnlyTheRootNamesTheSchema) {
+    EXPECT_EQ(BuildError(R"({"$schema": "../docs/level.schema.json", "name": "L"})"), "");
+    EXPECT_EQ(BuildError(R"({"$schema": 3})"),
+              "level.json: /$schema: expected the path of the level format's JSON Schema");
+    EXPECT_EQ(BuildError(R"({"children": [{"$schema": "x"}]})"),
+              "level.json: /children/0/$schema: unknown key \"$schema\" of an object");
+}
+
+}  // namespace
+}  // namespace sky::test
