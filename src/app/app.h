@@ -20,7 +20,7 @@ inline constexpr int kExitInputFailed = 4;
 // `error` event) and played on to its end.
 inline constexpr int kExitCaughtErrors = 5;
 // The autopilot stopped a headless run without winning every level: it lost one three times
-// in a row or played it for ten minutes. Errors and failed input win over it.
+// in a row or played it for five minutes. Errors and failed input win over it.
 inline constexpr int kExitAutopilotFailed = 6;
 // A run stopped by SIGTERM or SIGINT ends with 128 + the signal's number, its files whole.
 inline constexpr int kExitSignalBase = 128;

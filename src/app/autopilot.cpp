@@ -25,6 +25,8 @@ namespace {
 
 // A screen or page is looked at this many frames before it is tapped, as a person would.
 constexpr long kLookFrames = 30;
+// The last win screen is watched longer: the last hostage's rescue finishes under it.
+constexpr long kLastLookFrames = 90;
 // The route is planned again this often (frames): sentries turn and patrol meanwhile.
 constexpr long kReplanFrames = 15;
 // The steering point is drawn along the route at this speed (units per second), never more
@@ -55,7 +57,7 @@ constexpr long kPowerTapFrames = 30;
 constexpr double kBombFuseSeconds = 2.2;
 // When to give up (headless, stopping at the end).
 constexpr int kLossesToGiveUp = 3;
-constexpr double kSecondsToGiveUp = 600.0;
+constexpr double kSecondsToGiveUp = 300.0;
 
 Vector2 Ground(const Vector3& point) {
     return Vector2(point.x, point.z);
@@ -132,7 +134,7 @@ void Autopilot::Frame(long frame, World& world) {
     }
     if (stopsAtEnd_ && playStartTime_ >= 0.0 &&
         Time::time() - playStartTime_ > kSecondsToGiveUp) {
-        GiveUp("no win within ten minutes of play");
+        GiveUp("no win within five minutes of play");
         return;
     }
     Fly(world, *vehicle);
@@ -150,16 +152,20 @@ void Autopilot::OnLevelShown(World& /*world*/) {
     lastBombTime_ = -1.0;
 }
 
+bool Autopilot::Looked(GameObject* screen, long frames) {
+    if (waitingOn_.id() != screen->id()) {
+        waitingOn_ = screen;
+        waitingSince_ = frame_;
+    }
+    return frame_ - waitingSince_ >= frames;
+}
+
 bool Autopilot::TapButtonIn(World& world, GameObject* screen, const char* nameHint,
                             const char* why) {
     if (screen == nullptr) {
         return false;
     }
-    if (waitingOn_.id() != screen->id()) {
-        waitingOn_ = screen;
-        waitingSince_ = frame_;
-    }
-    if (frame_ - waitingSince_ < kLookFrames) {
+    if (!Looked(screen, kLookFrames)) {
         finger_.Lift(frame_, world);
         return true;
     }
@@ -209,7 +215,13 @@ bool Autopilot::HandleScreens(World& world, UIManager& ui) {
     }
     if (Shown(ui.winUI)) {
         OnWin();
-        if (finished_) {
+        if (stopsAtEnd_ && lastLevelWon_) {
+            // The run ends once the last level's win screen has been watched.
+            finger_.Lift(frame_, world);
+            if (Looked(ui.winUI.Get(), kLastLookFrames)) {
+                Decide("done", LevelName());
+                finished_ = true;
+            }
             return true;
         }
         return TapButtonIn(world, ui.winUI.Get(), "Next", "win");
@@ -230,11 +242,6 @@ bool Autopilot::HandleScreens(World& world, UIManager& ui) {
 
 void Autopilot::OnWin() {
     if (resultSeen_) {
-        // The run ends once the last level's win screen has been looked at.
-        if (stopsAtEnd_ && lastLevelWon_ && frame_ - waitingSince_ >= kLookFrames) {
-            Decide("done", LevelName());
-            finished_ = true;
-        }
         return;
     }
     resultSeen_ = true;

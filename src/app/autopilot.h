@@ -16,7 +16,7 @@
 // Its decisions, not its frames, are traced as `autopilot {action, target}`.
 //
 // When it stops at the end (headless), it stops once the last level of the play list is won,
-// and gives up on a level lost three times in a row or not won within ten minutes of play.
+// and gives up on a level lost three times in a row or not won within five minutes of play.
 #include <string>
 #include <vector>
 
@@ -57,6 +57,8 @@ private:
     };
 
     bool HandleScreens(World& world, UIManager& ui);
+    // Whether the screen has been shown for that many frames (counted from its first sight).
+    bool Looked(GameObject* screen, long frames);
     bool TapButtonIn(World& world, GameObject* screen, const char* nameHint, const char* why);
     void OnLevelShown(World& world);
     void OnWin();

@@ -338,7 +338,7 @@ std::string HelpText() {
         "reported\nwith its line as it fails), 5 a headless run caught errors (each is reported; "
         "4 wins\nover 5), 128 + N stopped by signal N (SIGINT, SIGTERM) with its files closed "
         "whole,\n6 the autopilot could not win a level (it lost one three times in a row or played it\nfor "
-        "ten minutes).\n";
+        "five minutes).\n";
     return text;
 }
 
