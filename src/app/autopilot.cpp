@@ -126,14 +126,13 @@ void Autopilot::Frame(long frame, World& world) {
     if (HandleScreens(world, *ui)) {
         return;
     }
-    PlayerController* vehicle = GameManager::Instance ? GameManager::Instance->player.Get()
-                                                      : nullptr;
+    PlayerController* vehicle =
+        GameManager::Instance ? GameManager::Instance->player.Get() : nullptr;
     if (GameManager::gameState != GameState::InGame || vehicle == nullptr || vehicle->isDeath) {
         finger_.Lift(frame, world);
         return;
     }
-    if (stopsAtEnd_ && playStartTime_ >= 0.0 &&
-        Time::time() - playStartTime_ > kSecondsToGiveUp) {
+    if (stopsAtEnd_ && playStartTime_ >= 0.0 && Time::time() - playStartTime_ > kSecondsToGiveUp) {
         GiveUp("no win within five minutes of play");
         return;
     }
@@ -176,8 +175,8 @@ bool Autopilot::TapButtonIn(World& world, GameObject* screen, const char* nameHi
         if (!button->IsInteractable()) {
             continue;
         }
-        const bool named = nameHint == nullptr ||
-                           button->gameObject().name().find(nameHint) != std::string::npos;
+        const bool named =
+            nameHint == nullptr || button->gameObject().name().find(nameHint) != std::string::npos;
         if (named && chosen == nullptr) {
             chosen = button;
         }
@@ -274,8 +273,7 @@ void Autopilot::ReadScene(World& world, const PlayerController& vehicle) {
     world.FindObjectsOfType(chests);
     for (ChestController* chest : chests) {
         if (!chest->isCollected()) {
-            targets_.push_back(
-                {&chest->gameObject(), Ground(chest->transform().position()), true});
+            targets_.push_back({&chest->gameObject(), Ground(chest->transform().position()), true});
         }
     }
 
@@ -470,9 +468,8 @@ void Autopilot::Steer(World& world, PlayerController& vehicle, const Vector2& go
     for (int axis = 0; axis < 2; ++axis) {
         // Too small a move is no move to the gesture reader: a slightly longer one or none.
         if (std::abs(pixels[axis]) < kLeastPixels) {
-            pixels[axis] = std::abs(pixels[axis]) >= 1.0f ? std::copysign(kLeastPixels,
-                                                                          pixels[axis])
-                                                          : 0.0f;
+            pixels[axis] =
+                std::abs(pixels[axis]) >= 1.0f ? std::copysign(kLeastPixels, pixels[axis]) : 0.0f;
         }
     }
     if (pixels == Vector2(0.0f) && !finger_.held()) {

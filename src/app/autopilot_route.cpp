@@ -48,8 +48,8 @@ float RoutePlanner::DangerAt(const Vector2& point, const std::vector<SentryView>
 }
 
 int RoutePlanner::CellOf(const Vector2& point) const {
-    const int column = std::clamp(static_cast<int>((point.x - origin_.x) / kCellSize), 0,
-                                  columns_ - 1);
+    const int column =
+        std::clamp(static_cast<int>((point.x - origin_.x) / kCellSize), 0, columns_ - 1);
     const int row = std::clamp(static_cast<int>((point.y - origin_.y) / kCellSize), 0, rows_ - 1);
     return row * columns_ + column;
 }
@@ -95,12 +95,11 @@ void RoutePlanner::Plan(const Vector2& start, const Vector2& low, const Vector2&
                 continue;
             }
             const int next = nextRow * columns_ + nextColumn;
-            const float length = (step[0] != 0 && step[1] != 0) ? kCellSize * 1.41421356f
-                                                                : kCellSize;
-            const float through =
-                cost + length * 0.5f *
-                           (danger_[static_cast<std::size_t>(cell)] +
-                            danger_[static_cast<std::size_t>(next)]);
+            const float length =
+                (step[0] != 0 && step[1] != 0) ? kCellSize * 1.41421356f : kCellSize;
+            const float through = cost + length * 0.5f *
+                                             (danger_[static_cast<std::size_t>(cell)] +
+                                              danger_[static_cast<std::size_t>(next)]);
             if (through < cost_[static_cast<std::size_t>(next)]) {
                 cost_[static_cast<std::size_t>(next)] = through;
                 from_[static_cast<std::size_t>(next)] = cell;

@@ -297,8 +297,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (options.autopilot && !options.inputFile.empty()) {
         parsed.error = "--autopilot and --input both move the finger: give one of them";
     } else if (options.headless && !options.frames && !options.seconds &&
-               options.inputFile.empty() && options.screenshotFile.empty() &&
-               !options.autopilot && !options.help && !options.version) {
+               options.inputFile.empty() && options.screenshotFile.empty() && !options.autopilot &&
+               !options.help && !options.version) {
         parsed.error =
             "--headless needs --frames, --seconds, --input or --autopilot to know when to stop "
             "(or --screenshot with --at-frame)";
@@ -337,7 +337,8 @@ std::string HelpText() {
         "the\ninput script could not be applied (an operation that threw included; each is "
         "reported\nwith its line as it fails), 5 a headless run caught errors (each is reported; "
         "4 wins\nover 5), 128 + N stopped by signal N (SIGINT, SIGTERM) with its files closed "
-        "whole,\n6 the autopilot could not win a level (it lost one three times in a row or played it\nfor "
+        "whole,\n6 the autopilot could not win a level (it lost one three times in a row or played "
+        "it\nfor "
         "five minutes).\n";
     return text;
 }

@@ -22,7 +22,7 @@ struct Options {
     std::string screenshotFile;
     std::optional<long> screenshotFrame;  // --at-frame
     std::optional<long> checksumEvery;    // frames between checksum events
-    bool autopilot = false;  // the built-in player drives the finger
+    bool autopilot = false;               // the built-in player drives the finger
     bool skipLogo = false;
     bool resetProgress = false;
     bool help = false;

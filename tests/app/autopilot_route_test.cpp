@@ -60,8 +60,9 @@ TEST(AutopilotRoute, AGoalInsideAConeIsStillReachedAndPricedDearer) {
     std::vector<Vector2> route;
     planner.RouteTo(Vector2(5.0f, 0.0f), route);
     EXPECT_EQ(route.back(), Vector2(5.0f, 0.0f));
-    // Behind the sentry is open ground: the same distance costs far less there.
-    EXPECT_GT(planner.CostTo(Vector2(5.0f, 0.0f)), 2.0f * planner.CostTo(Vector2(-8.0f, 13.0f) * 0.5f));
+    // A farther point out of sight costs far less than the nearer one inside the cone.
+    EXPECT_GT(planner.CostTo(Vector2(5.0f, -9.0f)), 15.0f);
+    EXPECT_GT(planner.CostTo(Vector2(5.0f, 0.0f)), 2.0f * planner.CostTo(Vector2(5.0f, -9.0f)));
 }
 
 TEST(AutopilotRoute, DangerFollowsTheConeAndASentryThatHoldsTheVehicle) {
@@ -71,12 +72,12 @@ TEST(AutopilotRoute, DangerFollowsTheConeAndASentryThatHoldsTheVehicle) {
         bool holds;
         bool safe;
     } cases[] = {
-        {{5.0f, 0.0f}, false, false},   // in front, inside the cone
-        {{5.0f, 5.0f}, false, true},    // 45 degrees aside, beyond the cone's opening
-        {{-5.0f, 0.0f}, false, true},   // behind it
-        {{12.0f, 0.0f}, false, true},   // beyond its length
-        {{-5.0f, 0.0f}, true, false},   // behind, but it holds the vehicle within its reach
-        {{-12.0f, 0.0f}, true, true},   // held, but out of its reach
+        {{5.0f, 0.0f}, false, false},  // in front, inside the cone
+        {{5.0f, 5.0f}, false, true},   // 45 degrees aside, beyond the cone's opening
+        {{-5.0f, 0.0f}, false, true},  // behind it
+        {{12.0f, 0.0f}, false, true},  // beyond its length
+        {{-5.0f, 0.0f}, true, false},  // behind, but it holds the vehicle within its reach
+        {{-12.0f, 0.0f}, true, true},  // held, but out of its reach
     };
     for (const auto& c : cases) {
         sentry.holdsVehicle = c.holds;

@@ -50,8 +50,8 @@ std::vector<std::vector<json>> SplitByLevel(const std::vector<json>& trace) {
 sky::test::RunResult RunAutopilot(const fs::path& home, const std::string& arguments) {
     fs::create_directories(home);
     return sky::test::RunSkyhookWithEnvironment(
-        "SDL_VIDEODRIVER=offscreen HOME=" + home.string() + " XDG_DATA_HOME=" +
-            (home / "data").string(),
+        "SDL_VIDEODRIVER=offscreen HOME=" + home.string() +
+            " XDG_DATA_HOME=" + (home / "data").string(),
         "--headless --skip-logo --autopilot --trace - " + arguments, false);
 }
 
@@ -133,8 +133,8 @@ TEST(AutopilotRecording, ReplaysTheSameGameApartFromItsDecisions) {
     ASSERT_GE(played.Count("level_loaded"), 2u) << played.output;
 
     fs::create_directories(dir / "data");
-    const sky::test::RunResult replayed = sky::test::PlayGame(
-        {.dir = dir, .frames = 1500, .data = dir / "data", .input = recording});
+    const sky::test::RunResult replayed =
+        sky::test::PlayGame({.dir = dir, .frames = 1500, .data = dir / "data", .input = recording});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
 
     std::vector<json> expected;

@@ -68,10 +68,10 @@ TEST(MoneyRun, CoinsAreEarnedFlyLandOnTheCounterAndAreCountedOnTheWinScreen) {
     const auto dir = sky::test::FreshTempDir("money-run");
     const auto data = sky::test::TutorialSeenDataDir(dir);
     const auto levels = sky::test::ShippedLevelsDir(dir, {"level01.json"});
-    const sky::test::RunResult run = sky::test::RunSkyhook(
-        "--headless --skip-logo --autopilot --trace - --levels " + levels.string() +
-            " --data-dir " + data.string(),
-        false);
+    const sky::test::RunResult run =
+        sky::test::RunSkyhook("--headless --skip-logo --autopilot --trace - --levels " +
+                                  levels.string() + " --data-dir " + data.string(),
+                              false);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<json> trace = sky::test::TraceEvents(run.output);
     EXPECT_TRUE(sky::test::EventsNamed(trace, "error").empty()) << run.output;
