@@ -10,6 +10,7 @@
 #include "combat/enemy_base.h"
 #include "flow/game_manager.h"
 #include "flow/level_loader.h"
+#include "flow/player_stats.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/physics/collider.h"
@@ -44,8 +45,11 @@ constexpr float kMaxPixelsPerFrame = 60.0f;
 constexpr float kLeastPixels = 2.5f;
 // After a target is taken the vehicle stays a moment: the rope or the beam finishes its work.
 constexpr double kLingerSeconds = 1.0;
-// A chest costs this part of its route: a power helps with what comes after.
+// A chest costs this part of its route: a power helps with what comes after; a health chest
+// when the health is low, more so.
 constexpr float kChestPreference = 0.6f;
+constexpr float kHealingPreference = 0.25f;
+constexpr float kLowHealthPart = 0.5f;
 // Another target replaces the one flown to only when it is clearly cheaper.
 constexpr float kSwitchRatio = 0.7f;
 constexpr float kAreaMargin = 3.0f;
@@ -323,11 +327,16 @@ void Autopilot::ReadScene(World& world, const PlayerController& vehicle) {
 }
 
 void Autopilot::ChooseTarget(const Vector2& steering) {
+    const bool hurt =
+        PlayerStats::Health() < kLowHealthPart * static_cast<float>(PlayerStats::MaxHealth);
     const Target* best = nullptr;
     float bestCost = 0.0f;
     float currentCost = -1.0f;
     for (const Target& target : targets_) {
-        const float cost = planner_.CostTo(target.position) * (target.chest ? kChestPreference : 1);
+        const float preference = !target.chest              ? 1.0f
+                                 : (target.heals && hurt) ? kHealingPreference
+                                                          : kChestPreference;
+        const float cost = planner_.CostTo(target.position) * preference;
         if (target.object.id() == target_.id()) {
             currentCost = cost;
         }

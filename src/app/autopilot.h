@@ -54,6 +54,7 @@ private:
         Ref<GameObject> object;
         Vector2 position{0.0f};
         bool chest = false;
+        bool heals = false;  // a health chest
     };
 
     bool HandleScreens(World& world, UIManager& ui);
