@@ -55,7 +55,9 @@ constexpr float kSwitchRatio = 0.7f;
 constexpr float kAreaMargin = 3.0f;
 // Powers: the bomb hits what is within 6 units of where it falls, 2 s after the tap.
 constexpr float kBombReach = 5.0f;
-constexpr float kBombWhenSlowerThan = 3.0f;
+// The vehicle is over its target within this distance.
+constexpr float kOverTarget = 2.0f;
+constexpr float kShieldAtRadar = 75.0f;
 constexpr long kPowerTapFrames = 30;
 // A bomb already falling is given its fuse before another one follows it.
 constexpr double kBombFuseSeconds = 2.2;
@@ -333,7 +335,7 @@ void Autopilot::ChooseTarget(const Vector2& steering) {
     float bestCost = 0.0f;
     float currentCost = -1.0f;
     for (const Target& target : targets_) {
-        const float preference = !target.chest              ? 1.0f
+        const float preference = !target.chest            ? 1.0f
                                  : (target.heals && hurt) ? kHealingPreference
                                                           : kChestPreference;
         const float cost = planner_.CostTo(target.position) * preference;
@@ -417,21 +419,33 @@ bool Autopilot::UsePowers(World& world, UIManager& ui, PlayerController& vehicle
         return false;
     }
     const Vector2 vehicleAt = Ground(vehicle.transform().position());
-    std::vector<EnemyBase*> enemies;
+    // The target hovered over, when the vehicle is there.
+    const Target* hovered = nullptr;
+    for (const Target& target : targets_) {
+        if (target.object.id() == target_.id() &&
+            glm::length(target.position - vehicleAt) < kOverTarget) {
+            hovered = &target;
+        }
+    }
+    const bool bombReady = Shown(ui.bombButton) &&
+                           (lastBombTime_ < 0.0 || Time::time() - lastBombTime_ > kBombFuseSeconds);
     for (std::size_t i = 0; i < sentries_.size(); ++i) {
         const SentryView& sentry = sentries_[i];
         const float distance = glm::length(vehicleAt - sentry.position);
         const auto* enemy = sentryObjects_[i]->GetComponent<EnemyBase>();
-        const bool firing = enemy != nullptr && enemy->isSeeTarget && sentry.holdsVehicle;
+        // The shield goes up as the radar nears full, before the first shot.
+        const bool aboutToFire =
+            enemy != nullptr && sentry.holdsVehicle && enemy->radarValue >= kShieldAtRadar;
+        // A sentry beside the target hovered over would see the vehicle while it waits there.
+        const bool guards =
+            hovered != nullptr && glm::length(hovered->position - sentry.position) < kBombReach;
         GameObject* button = nullptr;
         const char* action = nullptr;
-        if (firing && !vehicle.isHaveShield && Shown(ui.shieldButton) &&
+        if (aboutToFire && !vehicle.isHaveShield && Shown(ui.shieldButton) &&
             distance < sentry.holdReach) {
             button = ui.shieldButton.Get();
             action = "shield";
-        } else if (sentry.holdsVehicle && Shown(ui.bombButton) && distance < kBombReach &&
-                   vehicle.movement->currentSpeed < kBombWhenSlowerThan &&
-                   (lastBombTime_ < 0.0 || Time::time() - lastBombTime_ > kBombFuseSeconds)) {
+        } else if (bombReady && distance < kBombReach && (sentry.holdsVehicle || guards)) {
             button = ui.bombButton.Get();
             action = "bomb";
         }

@@ -11,8 +11,8 @@
 //     back where the point went every frame, so the drag follows whatever the camera does;
 //   - hovers with the point on the target until it is taken, and a moment longer for the
 //     rescue to finish;
-//   - presses the shield while a sentry fires at it, and drops the bomb near a sentry that
-//     sees it while it hovers.
+//   - raises the shield as a sentry's radar nears full, and drops the bomb beside a sentry
+//     that holds it or that guards the target it hovers over.
 // Its decisions, not its frames, are traced as `autopilot {action, target}`.
 //
 // When it stops at the end (headless), it stops once the last level of the play list is won,
