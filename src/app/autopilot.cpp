@@ -86,8 +86,10 @@ std::optional<Vector2> CentreOf(GameObject& object) {
     return screen->center();
 }
 
-bool Waiting(GameObject& hostage) {
-    std::vector<Collider*> colliders;
+// Whether the hostage can still be taken (its colliders go off when it is); colliders is
+// scratch storage.
+bool Waiting(GameObject& hostage, std::vector<Collider*>& colliders) {
+    colliders.clear();
     hostage.GetComponents(colliders);
     return std::any_of(colliders.begin(), colliders.end(),
                        [](const Collider* collider) { return collider->enabled(); });
@@ -268,16 +270,17 @@ void Autopilot::OnLoss() {
 
 void Autopilot::ReadScene(World& world, const PlayerController& vehicle) {
     targets_.clear();
-    std::vector<GameObject*> hostages;
-    world.FindGameObjectsWithTag("Hostage", hostages);
-    for (GameObject* hostage : hostages) {
-        if (Waiting(*hostage)) {
+    // The scene is read into storage kept between frames.
+    foundObjects_.clear();
+    world.FindGameObjectsWithTag("Hostage", foundObjects_);
+    for (GameObject* hostage : foundObjects_) {
+        if (Waiting(*hostage, foundColliders_)) {
             targets_.push_back({hostage, Ground(hostage->transform().position()), false});
         }
     }
-    std::vector<ChestController*> chests;
-    world.FindObjectsOfType(chests);
-    for (ChestController* chest : chests) {
+    foundChests_.clear();
+    world.FindObjectsOfType(foundChests_);
+    for (ChestController* chest : foundChests_) {
         if (!chest->isCollected()) {
             targets_.push_back({&chest->gameObject(), Ground(chest->transform().position()), true});
         }
@@ -285,9 +288,9 @@ void Autopilot::ReadScene(World& world, const PlayerController& vehicle) {
 
     sentries_.clear();
     sentryObjects_.clear();
-    std::vector<EnemyBase*> enemies;
-    world.FindObjectsOfType(enemies);
-    for (EnemyBase* enemy : enemies) {
+    foundEnemies_.clear();
+    world.FindObjectsOfType(foundEnemies_);
+    for (EnemyBase* enemy : foundEnemies_) {
         const Detector* sight = enemy->seeDetector.Get();
         if (enemy->isDeath || sight == nullptr) {
             continue;

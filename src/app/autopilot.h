@@ -25,6 +25,9 @@
 #include "platform/scene/ref.h"
 
 namespace sky {
+class ChestController;
+class Collider;
+class EnemyBase;
 class GameObject;
 class PlayerController;
 class UIManager;
@@ -95,6 +98,10 @@ private:
     std::vector<Target> targets_;
     std::vector<SentryView> sentries_;
     std::vector<Ref<GameObject>> sentryObjects_;
+    std::vector<GameObject*> foundObjects_;
+    std::vector<ChestController*> foundChests_;
+    std::vector<EnemyBase*> foundEnemies_;
+    std::vector<Collider*> foundColliders_;
     Vector2 low_{0.0f};
     Vector2 high_{0.0f};
 

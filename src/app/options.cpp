@@ -109,8 +109,8 @@ const OptionRow kRows[] = {
      .help = "replay an input script (JSON lines of pointer and invoke events)",
      .target = &Options::inputFile},
     {.name = "--autopilot",
-     .help = "a built-in player plays through the levels with the finger (a temporary settings "
-             "store unless --data-dir is given; headless, it stops after the last level)",
+     .help = "a built-in player plays with the finger (on a temporary settings store unless\n"
+             "                        --data-dir; headless, from the first level to the last)",
      .target = &Options::autopilot},
     {.name = "--record",
      .value = "FILE",
@@ -338,8 +338,7 @@ std::string HelpText() {
         "reported\nwith its line as it fails), 5 a headless run caught errors (each is reported; "
         "4 wins\nover 5), 128 + N stopped by signal N (SIGINT, SIGTERM) with its files closed "
         "whole,\n6 the autopilot could not win a level (it lost one three times in a row or played "
-        "it\nfor "
-        "five minutes).\n";
+        "it\nfor five minutes; 5 wins over 6).\n";
     return text;
 }
 
