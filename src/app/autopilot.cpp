@@ -114,11 +114,19 @@ void Autopilot::GiveUp(const std::string& why) {
     }
     Decide("give_up", LevelName());
     failure_ = "the autopilot could not win " + LevelName() + " (" + why + ")";
+    Finish();
+}
+
+void Autopilot::Finish() {
     finished_ = true;
+    // The last frame is marked in a recording, so that its replay lasts as long: a lift with
+    // nothing held changes nothing.
+    finger_.End(frame_, *world_);
 }
 
 void Autopilot::Frame(long frame, World& world) {
     frame_ = frame;
+    world_ = &world;
     if (finished_ || finger_.FinishTap(frame, world)) {
         return;
     }
@@ -227,7 +235,7 @@ bool Autopilot::HandleScreens(World& world, UIManager& ui) {
             finger_.Lift(frame_, world);
             if (Looked(ui.winUI.Get(), kLastLookFrames)) {
                 Decide("done", LevelName());
-                finished_ = true;
+                Finish();
             }
             return true;
         }

@@ -75,11 +75,13 @@ private:
     Vector2 AlongRoute(float distance) const;
     void Decide(const std::string& action, const std::string& target);
     void GiveUp(const std::string& why);
+    void Finish();
 
     const bool stopsAtEnd_;
     AutopilotFinger finger_;
     RoutePlanner planner_;
     long frame_ = 0;
+    World* world_ = nullptr;  // of the frame being played
     bool finished_ = false;
     std::string failure_;
 

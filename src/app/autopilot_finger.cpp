@@ -72,4 +72,10 @@ void AutopilotFinger::Lift(long frame, World& world) {
     held_ = false;
 }
 
+void AutopilotFinger::End(long frame, World& world) {
+    Send(frame, world, InputEvent::Kind::PointerUp, 0.0f, 0.0f);
+    held_ = false;
+    tapDue_ = false;
+}
+
 }  // namespace sky::app

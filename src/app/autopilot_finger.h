@@ -32,6 +32,8 @@ public:
     // of the screen first (a press moves nothing); one that would leave the screen is lifted.
     void Drag(long frame, World& world, const Vector2& pixels);
     void Lift(long frame, World& world);
+    // Lifts the finger whether held or not: the last event of a session.
+    void End(long frame, World& world);
 
     [[nodiscard]] bool held() const { return held_; }
 

@@ -123,18 +123,21 @@ TEST_P(AutopilotSeeds, WinsEveryShippedLevelInTurnSavingEveryHostage) {
 INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotSeeds, ::testing::Values(1, 2, 3));
 
 TEST(AutopilotRecording, ReplaysTheSameGameApartFromItsDecisions) {
+    // The first level with its tutorial, played to its end: taps, drags, lifts and the last
+    // frame, which the replay reaches too.
     const fs::path dir = sky::test::FreshTempDir("autopilot-recording");
+    const fs::path levels = sky::test::ShippedLevelsDir(dir, {"level01.json"});
     const fs::path recording = dir / "autopilot.jsonl";
-    // The first level with its tutorial and the start of the second: taps, drags and lifts.
-    const std::string frames = " --frames 1500";
-    const sky::test::RunResult played =
-        RunAutopilot(dir / "home", "--record " + recording.string() + frames);
+    const sky::test::RunResult played = RunAutopilot(
+        dir / "home", "--levels " + levels.string() + " --record " + recording.string());
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    ASSERT_GE(played.Count("level_loaded"), 2u) << played.output;
+    ASSERT_FALSE(played.First("autopilot", "action", "done").is_null()) << played.output;
 
     fs::create_directories(dir / "data");
-    const sky::test::RunResult replayed =
-        sky::test::PlayGame({.dir = dir, .frames = 1500, .data = dir / "data", .input = recording});
+    const sky::test::RunResult replayed = sky::test::RunSkyhook(
+        "--headless --skip-logo --trace - --input " + recording.string() + " --levels " +
+            levels.string() + " --data-dir " + (dir / "data").string(),
+        false);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
 
     std::vector<json> expected;
