@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,33 +173,61 @@ TEST(AutopilotPages, ClosesTheTutorialsPagesAndTheRealVehicleOpensTheHostagePage
     EXPECT_EQ(won["win"], true);
 }
 
-// Lifts the named object of a level far above the ground; true when it was found.
-bool Lift(json& object, const std::string& name) {
+// Changes the named object of a level; true when it was found.
+bool Change(json& object, const std::string& name, const std::function<void(json&)>& change) {
     if (object.value("name", "") == name) {
-        object["transform"]["position"] = {3, 40, 13};
+        change(object);
         return true;
     }
     bool found = false;
     if (object.contains("children")) {
         for (json& child : object["children"]) {
-            found = Lift(child, name) || found;
+            found = Change(child, name, change) || found;
         }
     }
     return found;
 }
 
+// The first shipped level, changed, alone in a levels folder of its own.
+fs::path ChangedFirstLevel(const fs::path& dir, const std::string& name,
+                           const std::function<void(json&)>& change) {
+    const fs::path levels = sky::test::ShippedLevelsDir(dir, {"level01.json"});
+    json level = json::parse(std::ifstream(levels / "level01.json"));
+    EXPECT_TRUE(Change(level, name, change)) << name;
+    std::ofstream(levels / "level01.json") << level.dump(1);
+    return levels;
+}
+
 TEST(AutopilotGivesUp, ALevelItCannotWinEndsTheRunWithExitSix) {
     // A hostage hung high above the aim volume's reach is never taken.
     const fs::path dir = sky::test::FreshTempDir("autopilot-give-up");
-    const fs::path levels = sky::test::ShippedLevelsDir(dir, {"level01.json"});
-    json level = json::parse(std::ifstream(levels / "level01.json"));
-    ASSERT_TRUE(Lift(level, "Hostage2"));
-    std::ofstream(levels / "level01.json") << level.dump(1);
-
+    const fs::path levels = ChangedFirstLevel(dir, "Hostage2", [](json& hostage) {
+        hostage["transform"]["position"] = {3, 40, 13};
+    });
     const sky::test::RunResult run = RunAutopilot(dir / "home", "--levels " + levels.string());
     EXPECT_EQ(run.exitCode, 6) << run.output;
     EXPECT_EQ(run.Count("game_end"), 0u);
     EXPECT_FALSE(run.First("autopilot", "action", "give_up").is_null()) << run.output;
+}
+
+TEST(AutopilotGivesUp, ALevelLostThreeTimesIsRetriedTwiceThenGivenUp) {
+    // An unbeatable sentry stands guard right behind a hostage, looking at it.
+    const fs::path dir = sky::test::FreshTempDir("autopilot-lost");
+    const fs::path levels = ChangedFirstLevel(dir, "Sentry1", [](json& sentry) {
+        sentry["transform"]["position"] = {-6, 0, 7};
+        sentry["components"]["RifleEnemyController"] = {
+            {"damage", 100}, {"fireDelay", 0.1}, {"radarFillMultiply", 500}, {"health", 1e6}};
+    });
+    const sky::test::RunResult run = RunAutopilot(dir / "home", "--levels " + levels.string());
+    EXPECT_EQ(run.exitCode, 6) << run.output;
+    const std::vector<json> ends = run.Events("game_end");
+    ASSERT_EQ(ends.size(), 3u) << run.output;
+    for (const json& end : ends) {
+        EXPECT_EQ(end["win"], false);
+    }
+    EXPECT_EQ(run.Events("level_loaded", "type", "Restart").size(), 2u) << "retried twice";
+    EXPECT_EQ(run.Events("autopilot", "target", "fail RetryButton").size(), 2u);
+    EXPECT_FALSE(run.First("autopilot", "action", "give_up").is_null());
 }
 
 }  // namespace
