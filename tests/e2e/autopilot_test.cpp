@@ -191,7 +191,7 @@ bool Change(json& object, const std::string& name, const std::function<void(json
 // The first shipped level, changed, alone in a levels folder of its own.
 fs::path ChangedFirstLevel(const fs::path& dir, const std::string& name,
                            const std::function<void(json&)>& change) {
-    const fs::path levels = sky::test::ShippedLevelsDir(dir, {"level01.json"});
+    fs::path levels = sky::test::ShippedLevelsDir(dir, {"level01.json"});
     json level = json::parse(std::ifstream(levels / "level01.json"));
     EXPECT_TRUE(Change(level, name, change)) << name;
     std::ofstream(levels / "level01.json") << level.dump(1);
