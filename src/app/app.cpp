@@ -10,7 +10,9 @@
 #include "app/register_all_types.h"
 #include "app/trace_file.h"
 #include "app/window_run.h"
+#include "flow/level_loader.h"
 #include "game/stored_progress.h"
+#include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -27,6 +29,9 @@
 namespace sky::app {
 namespace {
 
+// The scene that holds the level loader.
+const char* const kGameSceneFile = "scenes/game.json";
+
 int BadCommandLine(const std::string& message) {
     return Stop(message, kExitBadCommandLine);
 }
@@ -38,6 +43,33 @@ int BadData(const std::string& message) {
 int CannotRender(const std::string& message) {
     return Stop(message + "\n(without a display, run it with --headless and --frames or --seconds)",
                 kExitCannotRender);
+}
+
+// The levels --level counts in: those of --levels DIR, else the game scene's list.
+int PlayableLevelCount() {
+    const std::vector<TemplateRef>& override = Assets::Get().levelOverride();
+    if (!override.empty()) {
+        return static_cast<int>(override.size());
+    }
+    const LevelLoader* loader =
+        Assets::Get().LoadTemplate(kGameSceneFile).GetComponentInChildren<LevelLoader>(true);
+    return loader != nullptr ? static_cast<int>(loader->levels.size()) : 0;
+}
+
+// --level N opens that level without reading or writing the stored progress.
+std::string ChooseStartLevel(const Options& options) {
+    if (!options.level) {
+        return {};
+    }
+    const int count = PlayableLevelCount();
+    if (*options.level > count) {
+        const std::string where =
+            options.levelsDir.empty() ? "shipped" : "in '" + options.levelsDir + "'";
+        return "--level " + std::to_string(*options.level) + " is past the last level (" +
+               std::to_string(count) + (count == 1 ? " level " : " levels ") + where + ")";
+    }
+    LevelLoader::FixedStart = static_cast<int>(*options.level - 1);
+    return {};
 }
 
 std::filesystem::path StoreDirectory(const Options& options) {
@@ -62,6 +94,8 @@ int RunWithTrace(const Options& options) {
     try {
         Random::InitState(options.seed);
         Haptics::Reset();
+        Audio::Reset();
+        Audio::SetEnabled(!options.mute);
         Pointer::Reset();
         OpenStore(options);
         if (!options.levelsDir.empty()) {
@@ -72,6 +106,9 @@ int RunWithTrace(const Options& options) {
             }
             // Every level file is read and checked before anything runs.
             Assets::Get().SetLevelOverride(Assets::Get().LoadLevelDirectory(options.levelsDir));
+        }
+        if (const std::string error = ChooseStartLevel(options); !error.empty()) {
+            return BadCommandLine(error);
         }
         // Headless runs never touch SDL or OpenGL; screenshots use them offscreen.
         if (options.headless || options.screenshotFrame) {

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/audio_output.h"
+#include "app/level_watch.h"
 #include "app/run_setup.h"
 #include "app/scenes.h"
 #include "app/stop_signal.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/render_sources.h"
 #include "platform/scene/world.h"
 
@@ -45,6 +48,7 @@ int RunFixed(const Options& options) {
     }
 
     const StopSignals signals;
+    AudioOutput audio(false);
     const long errorsBefore = Log::ErrorCount();
     World world;
     RenderSources sources;
@@ -52,10 +56,17 @@ int RunFixed(const Options& options) {
         sources.Connect(offscreen->renderer(), world);
     }
     const std::string first = RegisterScenes(world, options.scene, options.skipLogo);
+    std::optional<LevelWatch> watch;
+    if (options.watch) {
+        watch.emplace(world);
+    }
     world.LoadScene(first);
     for (long frame = 0; (!limit || frame < *limit) && StopSignals::Received() == 0 &&
                          !(input.autopilot && input.autopilot->finished());
          ++frame) {
+        if (watch) {
+            watch->Poll();
+        }
         Pointer::BeginFrame();
         if (input.script) {
             input.script->Apply(frame, world);
@@ -64,10 +75,13 @@ int RunFixed(const Options& options) {
             input.autopilot->Frame(frame, world);
         }
         world.Step(frameTime);
+        audio.KeepPace(static_cast<double>(frame + 1) * frameTime);
         AfterFrame(options, frame, world);
         if (screenshot && frame == *options.screenshotFrame) {
             std::string error;
-            if (!WritePng(options.screenshotFile, offscreen->Capture(world), error)) {
+            const PixelImage image = ScaledDown(
+                offscreen->Capture(world), static_cast<int>(options.screenshotWidth.value_or(0)));
+            if (!WritePng(options.screenshotFile, image, error)) {
                 return Stop("cannot save the screenshot: " + error, kExitCannotRender);
             }
         }

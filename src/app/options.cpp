@@ -86,6 +86,13 @@ const OptionRow kRows[] = {
      .min = 0,
      .max = kMaxFrames,
      .needs = "a whole frame number from 0 to 2147483647"},
+    {.name = "--screenshot-width",
+     .value = "W",
+     .help = "scale the screenshot down to W pixels across (the height in proportion)",
+     .target = &Options::screenshotWidth,
+     .min = 1,
+     .max = 16384,
+     .needs = "a width in pixels from 1 to 16384"},
     {.name = "--fixed-dt",
      .value = "S",
      .help = "fixed frame time in seconds (default 1/60 in headless runs)",
@@ -137,7 +144,18 @@ const OptionRow kRows[] = {
      .value = "DIR",
      .help = "play the level files of DIR (*.json, in name order)",
      .target = &Options::levelsDir},
+    {.name = "--level",
+     .value = "N",
+     .help = "open level N (from 1); the stored progress is not read or written",
+     .target = &Options::level,
+     .min = 1,
+     .max = kMaxFrames,
+     .needs = "a level number from 1"},
+    {.name = "--watch",
+     .help = "reload the level when its file or a template it uses is saved",
+     .target = &Options::watch},
     {.name = "--skip-logo", .help = "start in the game scene", .target = &Options::skipLogo},
+    {.name = "--mute", .help = "start with the sound switch off", .target = &Options::mute},
     {.name = "--reset-progress",
      .help = "clear the settings store first",
      .target = &Options::resetProgress},
@@ -290,6 +308,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     if (options.screenshotFile.empty() != !options.screenshotFrame) {
         parsed.error = options.screenshotFrame ? "--at-frame needs --screenshot FILE"
                                                : "--screenshot needs --at-frame N";
+    } else if (options.screenshotWidth && options.screenshotFile.empty()) {
+        parsed.error = "--screenshot-width needs --screenshot FILE";
     } else if (options.screenshotFrame && options.frames &&
                *options.frames <= *options.screenshotFrame) {
         parsed.error = "--at-frame " + std::to_string(*options.screenshotFrame) +
@@ -331,6 +351,7 @@ std::string HelpText() {
     text +=
         "\nThe assets come from SKYHOOK_ASSETS when it is set, else from ../share/skyhook beside "
         "the\nexecutable (as installed), else, run from its build folder, from the source tree."
+        "\nHeadless runs are silent; SKYHOOK_AUDIO_DEVICE=1 opens the audio device too (tests)."
         "\n\nexit codes: 0 done, 1 no window or OpenGL, no assets, or the trace, the recording "
         "or the\nscreenshot cannot be written, 2 bad command line (an output that is one of the "
         "run's\ninputs too), 3 bad data (the message names the file and the place), 4 events of "

@@ -21,9 +21,13 @@ struct Options {
     std::string levelsDir;
     std::string screenshotFile;
     std::optional<long> screenshotFrame;  // --at-frame
+    std::optional<long> screenshotWidth;  // the PNG scaled down to this many pixels across
     std::optional<long> checksumEvery;    // frames between checksum events
-    bool autopilot = false;               // the built-in player drives the finger
+    std::optional<long> level;            // --level: the level to open, from 1
+    bool watch = false;
+    bool autopilot = false;  // the built-in player drives the finger
     bool skipLogo = false;
+    bool mute = false;
     bool resetProgress = false;
     bool help = false;
     bool version = false;

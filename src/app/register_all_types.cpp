@@ -9,6 +9,7 @@
 #include "combat/register_types.h"
 #include "flow/register_types.h"
 #include "platform/anim/register_types.h"
+#include "platform/audio/register_types.h"
 #include "platform/data/register_types.h"
 #include "platform/fx/register_types.h"
 #include "platform/graphics/register_types.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
     RegisterNavTypes(registry);
     RegisterTweenTypes(registry);
     RegisterPlatformUiTypes(registry);
+    RegisterAudioTypes(registry);
     // The AI toolkit.
     RegisterBlackboardTypes(registry);
     RegisterTreeTypes(registry);

@@ -16,6 +16,9 @@ WindowLoop::WindowLoop(const Options& options, WindowBackend& backend, RunInput&
 void WindowLoop::Start() {
     RequestGameFramePolicy();
     backend_.PixelSize(Screen::width(), Screen::height());
+    if (options_.watch) {
+        watch_.emplace(world_);
+    }
     world_.LoadScene(RegisterScenes(world_, options_.scene, options_.skipLogo));
     backend_.Attach(world_);
 }
@@ -23,6 +26,9 @@ void WindowLoop::Start() {
 bool WindowLoop::Frame() {
     if (options_.frames && frame_ >= *options_.frames) {
         return false;
+    }
+    if (watch_) {
+        watch_->Poll();
     }
     Pointer::BeginFrame();
     events_.clear();

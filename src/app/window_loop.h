@@ -5,8 +5,10 @@
 // losing the focus or being minimised, closing), applies the input script, steps the world
 // with the last frame's real time, adds the checksum, and has the backend show the frame and
 // pace it as Application's frame policy stands.
+#include <optional>
 #include <vector>
 
+#include "app/level_watch.h"
 #include "app/options.h"
 #include "app/run_setup.h"
 #include "platform/backend/window_backend.h"
@@ -22,8 +24,9 @@ public:
     // All four must outlive the loop.
     WindowLoop(const Options& options, WindowBackend& backend, RunInput& input, World& world);
 
-    // Asks for the frame policy, loads the first scene and attaches the world to the backend.
-    // Throws DataError for a scene that does not exist or cannot be used.
+    // Asks for the frame policy, loads the first scene and attaches the world to the backend;
+    // with --watch, starts watching the level's files. Throws DataError for a scene that does
+    // not exist or cannot be used.
     void Start();
     // Runs one frame; false once the run is over: the window closed (that frame is not
     // stepped), or --frames or --seconds reached.
@@ -39,6 +42,7 @@ private:
     WindowBackend& backend_;
     RunInput& input_;
     World& world_;
+    std::optional<LevelWatch> watch_;
     std::vector<WindowEvent> events_;  // storage kept between frames
     long frame_ = 0;
     float frameSeconds_ = 0.0f;

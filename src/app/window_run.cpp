@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/audio_output.h"
 #include "app/run_setup.h"
 #include "app/window_loop.h"
 #include "platform/backend/window_backend.h"
@@ -16,6 +17,7 @@ int RunWindowed(const Options& options) {
         return Stop(error, kExitBadCommandLine);
     }
     const std::unique_ptr<WindowBackend> backend = CreateWindowBackend();
+    const AudioOutput audio(true);
     {
         // The world goes before the backend that draws it.
         World world;

@@ -4,6 +4,8 @@
 
 #include "flow/game_reference_holder.h"
 #include "game/level_managers.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/screen_pan.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
@@ -54,6 +56,7 @@ void ChestController::Collect() {
     if (Trace::On()) {
         Trace::Emit("chest_collected", {{"reward", RewardTypeName(rewardType)}});
     }
+    Audio::Play(openSound, {.pan = ScreenPan(transform().position())});
     StartRoutine(ChestAnimation());
 }
 

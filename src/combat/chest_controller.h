@@ -13,6 +13,8 @@
 // Models, glows, the idle tween and the animator are level design: a chest that lacks one
 // skips what needs it, and one without its reward's model still grants the power at 1.9 s.
 // A rewardType outside the four is an out-of-range error naming "rewardType".
+#include <string>
+
 #include "game/reward_type.h"
 #include "platform/anim/animator.h"
 #include "platform/routine/routine.h"
@@ -36,6 +38,7 @@ public:
     Ref<GameObject> healthGlowParticle;
     Ref<GameObject> gunGlowParticle;
     Ref<GameObject> chestGlow;  // the closed chest's glow
+    std::string openSound;      // played as it opens, from where it stands on screen
 
     void Start() override;
 

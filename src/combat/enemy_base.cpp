@@ -9,6 +9,8 @@
 #include "flow/game_reference_holder.h"
 #include "game/level_managers.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/screen_pan.h"
 #include "platform/core/countdown.h"
 #include "platform/core/errors.h"
 #include "platform/core/time.h"
@@ -97,6 +99,7 @@ void EnemyBase::OnLostDetection(Ref<GameObject> /*obj*/) {
 
 void EnemyBase::OnUpdate() {
     ShowRadarValue();
+    SoundRadar();
     const float dt = Time::deltaTime();
     if (isHaveTarget) {
         Transform* target = currentTarget.Get();
@@ -143,6 +146,7 @@ void EnemyBase::OnSeeTarget() {
     isSeeTarget = true;
     SetLightColor(Red);
     TraceEnemy("radar_filled", gameObject());
+    Audio::Play(alarmSound, {.pan = ScreenPan(transform().position())});
     OnRadarFilled.Invoke(&gameObject());
 }
 
@@ -169,6 +173,20 @@ void EnemyBase::OnRadarReset() {
     }
     TraceEnemy("enemy_lost", gameObject());
     OnEnemyLost.Invoke(&gameObject());
+}
+
+void EnemyBase::SoundRadar() {
+    SoundEmitter* tone = radarSound.Get();
+    if (tone == nullptr) {
+        return;
+    }
+    const bool filling = isHaveTarget && !isSeeTarget && !isDeath;
+    if (filling != tone->IsPlaying()) {
+        filling ? tone->Play() : tone->Stop();
+    }
+    if (filling) {
+        tone->SetPitch(1.0f + radarValue / MaxRadarValue);
+    }
 }
 
 void EnemyBase::ShowRadarValue() {

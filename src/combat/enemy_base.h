@@ -20,6 +20,7 @@
 #include <string>
 
 #include "game/i_damageable.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/types.h"
 #include "platform/data/inspector_event.h"
 #include "platform/scene/component.h"
@@ -57,7 +58,11 @@ public:
     Ref<Image> radarFillImage;
     Ref<RectTransform> radarImageBg;  // scaled in and out
     float radarFillMultiply = 50.0f;  // radar points per second while a target is held
-    int killMoney = 0;                // coins its death earns, flying from where it stood
+    // A looping tone while the radar fills, its pitch rising with it up to an octave, and
+    // the alarm once it is full.
+    Ref<SoundEmitter> radarSound;
+    std::string alarmSound;
+    int killMoney = 0;  // coins its death earns, flying from where it stood
 
     // Run time.
     Ref<CapsuleCollider> enemyCollider;  // the hit volume on the enemy's own object
@@ -90,6 +95,7 @@ public:
     void OnLostTarget();
     void OnRadarReset();
     void ShowRadarValue();
+    void SoundRadar();
 
     // Ignored once dead; health at 0 or below kills. The owner is not used.
     void ApplyDamage(float getDamage, GameObject* damageOwner) override;

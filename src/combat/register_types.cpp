@@ -41,6 +41,7 @@ void RegisterCombatTypes(TypeRegistry& registry) {
 
     registry.Declare<ChestController, Behaviour>("ChestController")
         .Field("rewardType", &ChestController::rewardType)
+        .Field("openSound", &ChestController::openSound)
         .Field("shieldModel", &ChestController::shieldModel)
         .Field("healthModel", &ChestController::healthModel)
         .Field("gunModel", &ChestController::gunModel)
@@ -70,6 +71,8 @@ void RegisterCombatTypes(TypeRegistry& registry) {
         .Field("radarFillImage", &EnemyBase::radarFillImage)
         .Field("radarImageBg", &EnemyBase::radarImageBg)
         .Field("radarFillMultiply", &EnemyBase::radarFillMultiply)
+        .Field("radarSound", &EnemyBase::radarSound)
+        .Field("alarmSound", &EnemyBase::alarmSound)
         .Field("killMoney", &EnemyBase::killMoney)
         .Field("OnEnemyDetected", &EnemyBase::OnEnemyDetected)
         .Field("OnRadarFilled", &EnemyBase::OnRadarFilled)

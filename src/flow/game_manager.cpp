@@ -6,6 +6,7 @@
 #include "flow/game_reference_holder.h"
 #include "flow/player_stats.h"
 #include "game/level_managers.h"
+#include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/time.h"
@@ -32,6 +33,8 @@ void GameManager::Awake() {
 
 void GameManager::SetGameState(GameState state) {
     gameState = state;
+    // Game sounds stand still with the game; the pause menu's clicks play on.
+    Audio::SetGamePaused(state == GameState::Paused);
     if (Trace::On()) {
         Trace::Emit("state", {{"state", GameStateName(state)}});
     }

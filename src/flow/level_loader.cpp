@@ -66,7 +66,7 @@ void LevelLoader::Awake() {
     Instance = this;
     CheckPlayList();
     LevelLength = static_cast<int>(PlayList().size());
-    Level = SettingsStore::Shared().GetInt(kLevelKey, 0);
+    Level = FixedStart ? *FixedStart : SettingsStore::Shared().GetInt(kLevelKey, 0);
     if (Level < 0) {
         // A negative index has no template; play from the start instead of showing nothing.
         Log::Warning("the stored \"Level\" is " + std::to_string(Level) +
@@ -85,7 +85,9 @@ void LevelLoader::NextLevel() {
     if (Level < INT_MAX) {
         ++Level;
     }
-    SettingsStore::Shared().SetInt(kLevelKey, Level);
+    if (!FixedStart) {
+        SettingsStore::Shared().SetInt(kLevelKey, Level);
+    }
     const int count = static_cast<int>(PlayList().size());
     const int index =
         Level >= count && randomLevelsAfterMaxLevel ? RandomLevel(finished % count) : ClampLevel();
@@ -118,6 +120,7 @@ void LevelLoader::LoadLevel(int level, LevelLoadType loadType) {
         throw IndexOutOfRangeError("level " + std::to_string(level) + " of " +
                                    std::to_string(PlayList().size()) + " level templates");
     }
+    currentTemplate_ = level;
     if (GameObject* current = CurrentLevel.Get()) {
         world()->Destroy(current);
         CurrentLevel.Reset();
@@ -165,6 +168,7 @@ void LevelLoader::Reset() {
     OnLevelLoaded.Clear();
     Level = 0;
     CurrentLevel.Reset();
+    FixedStart.reset();
 }
 
 }  // namespace sky

@@ -13,9 +13,13 @@
 // has nothing to replace and completes at once, before any component has started. One load at
 // a time: a request made while a load waits is ignored.
 //
+// With a fixed start (--level N, for designers and testers) the loader plays from that template
+// and leaves the stored progress alone: "Level" is neither read nor written.
+//
 // When it wakes, the loader checks every template it may play (level_check.h): a level without
 // the play set the game needs is a DataError before anything is shown.
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "flow/level_properties.h"
@@ -39,6 +43,9 @@ public:
     static inline Event<LevelLoadType> OnLevelLoaded;
     static inline int Level = 0;
     static inline Ref<GameObject> CurrentLevel;
+    // The template index to start from instead of the stored progress; the progress is then
+    // not written either.
+    static inline std::optional<int> FixedStart;
 
     // The level number shown to the player; Level stops at INT_MAX and so does the number.
     static int GameLevel() { return Level < INT_MAX ? Level + 1 : INT_MAX; }
@@ -61,16 +68,22 @@ public:
     const std::vector<TemplateRef>& PlayList() const;
     // A load is waiting for its new copy.
     bool isLoading() const { return isLoading_; }
+    // The index in PlayList() of the template of the live copy (or of the copy a load waits
+    // to create); -1 before the first load.
+    int currentTemplate() const { return currentTemplate_; }
+    // Checks every template of the play list as the loader does when it wakes: DataError for
+    // the first problem, the others logged.
+    void CheckPlayList() const;
 
     // Back to the state of a fresh process: no loader, no progress, no listeners.
     static void Reset();
 
 private:
-    void CheckPlayList() const;
     Routine CreateAfterWait(int level, LevelLoadType loadType);
     void CreateLevel(int level, LevelLoadType loadType);
 
     bool isLoading_ = false;
+    int currentTemplate_ = -1;
 };
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include "combat/bullet_controller.h"
 #include "flow/game_manager.h"
 #include "flow/player_stats.h"
+#include "platform/audio/audio.h"
 #include "platform/core/countdown.h"
 #include "platform/core/time.h"
 #include "platform/core/vector_math.h"
@@ -185,6 +186,7 @@ void PlayerController::StartAimCount(const Collider& other) {
     aimCounterTween.Kill();
     aimCounterTween = Tween::Scale(aimCounter->transform(), 1.0f, kCounterGrowSeconds);
     aimTimeCounter = 0.0f;
+    shownAimSeconds_ = -1;
     ShowAimCount();
     maxAimTimeCounter = other.CompareTag("Hostage") ? HostageKeepTime : ChestCollectTime;
 }
@@ -198,8 +200,13 @@ void PlayerController::ShrinkAimCounter(bool keep) {
 }
 
 void PlayerController::ShowAimCount() {
-    // Whole seconds, rounded as a number shown without decimals is.
-    aimCounterText->text = std::to_string(static_cast<long>(std::lround(aimTimeCounter)));
+    // Whole seconds, rounded as a number shown without decimals is; each new one ticks.
+    const long shown = std::lround(aimTimeCounter);
+    if (shown != shownAimSeconds_) {
+        shownAimSeconds_ = shown;
+        Audio::Play(aimTickSound, {.pitch = 1.0f + 0.12f * static_cast<float>(shown)});
+    }
+    aimCounterText->text = std::to_string(shown);
     const float fill = maxAimTimeCounter > 0.0f ? aimTimeCounter / maxAimTimeCounter : 0.0f;
     aimCounterProgress->SetFillAmount(fill);
 }

@@ -13,6 +13,7 @@
 //     fills (3 s for a hostage, 0.25 s for a chest), then that one is collected.
 // Powers, health and death live in player_controller_powers.cpp.
 #include <array>
+#include <string>
 
 #include "game/i_damageable.h"
 #include "game/reward_type.h"
@@ -57,6 +58,11 @@ public:
     Ref<RectTransform> aimCounter;
     Ref<Text> aimCounterText;
     Ref<Image> aimCounterProgress;
+    std::string aimTickSound;    // each time the aim counter shows a new whole second
+    std::string powerSound;      // a special power gained
+    std::string ropeSound;       // the rope (or beam) sent down to a hostage or a chest
+    std::string rescueSound;     // a hostage saved
+    std::string bombBlastSound;  // under the explosion's own sound, where the bomb goes off
     Ref<Image> healthProgress;
     Ref<GameObject> healthBg;
     Ref<GameObject> shieldObject;
@@ -125,6 +131,7 @@ protected:
     TemplateRef hostageSaveParticle;
 
 private:
+    long shownAimSeconds_ = -1;  // the aim counter's shown number, so each new one ticks once
     friend struct PlayerControllerDeclaration;
 
     void Fire();

@@ -4,6 +4,7 @@
 
 #include "combat/chest_controller.h"
 #include "flow/hostages_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/haptics/haptics.h"
 #include "platform/scene/game_object.h"
@@ -82,6 +83,7 @@ void PlayerControllerHelicopter::SendRope(const Vector3& position, float seconds
         ropeFlight_.Complete();
     }
     ropeReturn_.Kill();
+    Audio::Play(ropeSound);
     ropeFlight_ = Tween::Move(rope, position, seconds).OnComplete(std::move(arrived));
 }
 

@@ -4,6 +4,8 @@
 #include "flow/player_stats.h"
 #include "game/i_damageable.h"
 #include "game/level_managers.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/screen_pan.h"
 #include "platform/core/errors.h"
 #include "platform/core/trace.h"
 #include "platform/core/vector_math.h"
@@ -83,6 +85,7 @@ void PlayerController::GainSpecialPower(RewardType rewardType) {
         Trace::Emit("power_gained", {{"reward", RewardTypeName(rewardType)}});
     }
     ShowBanner(banner, kPowerBanner);
+    Audio::Play(powerSound);
     OnGainSpecialPower(rewardType);
 }
 
@@ -134,6 +137,7 @@ Routine PlayerController::BombDelay() {
     world()->Destroy(&bomb->gameObject());
     const Vector3 center = bomb->position();
     world()->Instantiate(*explodeParticle, center, kQuaternionIdentity);
+    Audio::Play(bombBlastSound, {.pan = ScreenPan(center)});
     const int found =
         Physics::OverlapSphere(center, kBombRadius, bombHitResult, bombLayerMask.value);
     for (int i = 0; i < found; ++i) {
@@ -197,6 +201,12 @@ void PlayerController::Death() {
     }
     Show(healthBg, false);
     helicopter->gameObject().SetActive(false);
+    // A broken vehicle's engine falls silent with it.
+    if (const PlayerMovement* moving = movement.Get()) {
+        if (SoundEmitter* engine = moving->engineSound.Get()) {
+            engine->Stop();
+        }
+    }
 }
 
 }  // namespace sky

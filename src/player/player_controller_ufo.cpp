@@ -2,6 +2,7 @@
 
 #include "combat/chest_controller.h"
 #include "flow/hostages_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/haptics/haptics.h"
 #include "platform/scene/game_object.h"
@@ -23,6 +24,7 @@ void PlayerControllerUfo::OnCollectHostage(Transform& hostage) {
     hostage.SetParent(helicopter.Get(), true);
     ++hostagesInBeam_;
     ShowBeam();
+    Audio::Play(ropeSound);
     Ref<PlayerControllerUfo> self = this;
     Ref<Transform> taken = &hostage;
     Tween::LocalMove(hostage, kVectorZero, BeamSeconds)

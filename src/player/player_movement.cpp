@@ -47,6 +47,9 @@ void PlayerMovement::Move(const Vector3& targetPosition) {
     if (!isMove) {
         MakeIdleAnimation();
     }
+    if (SoundEmitter* engine = engineSound.Get()) {
+        engine->SetPitch(0.8f + 0.7f * std::min(currentSpeed / maxSpeed, 1.0f));
+    }
 }
 
 Vector3 PlayerMovement::GetDistancePlayerToMovePosition(const Vector3& targetPosition) const {

@@ -11,6 +11,7 @@
 //     between -10 and +10 degrees, once every 20 s.
 // The component's enabled flag is set when play begins; the flight runs only through Move.
 // Each start and stop of the flight is traced ("flight", with the vehicle's position).
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/types.h"
 #include "platform/scene/component.h"
 
@@ -24,6 +25,8 @@ public:
 
     // Authored.
     Ref<Transform> graphics;  // the model: its local rotation and height
+    // The engine's loop: its pitch follows the speed, from 0.8 at rest to 1.5 at maxSpeed.
+    Ref<SoundEmitter> engineSound;
 
     // Run time.
     bool isMove = false;

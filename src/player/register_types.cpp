@@ -40,6 +40,11 @@ struct PlayerControllerDeclaration {
             .Field("aimCounter", &P::aimCounter)
             .Field("aimCounterText", &P::aimCounterText)
             .Field("aimCounterProgress", &P::aimCounterProgress)
+            .Field("aimTickSound", &P::aimTickSound)
+            .Field("powerSound", &P::powerSound)
+            .Field("ropeSound", &P::ropeSound)
+            .Field("rescueSound", &P::rescueSound)
+            .Field("bombBlastSound", &P::bombBlastSound)
             .Field("healthProgress", &P::healthProgress)
             .Field("healthBg", &P::healthBg)
             .Field("shieldObject", &P::shieldObject)
@@ -83,7 +88,8 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
         .Field("beam", &PlayerControllerUfo::beam);
 
     registry.Declare<PlayerMovement, Behaviour>("PlayerMovement")
-        .Field("graphics", &PlayerMovement::graphics);
+        .Field("graphics", &PlayerMovement::graphics)
+        .Field("engineSound", &PlayerMovement::engineSound);
 }
 
 }  // namespace sky

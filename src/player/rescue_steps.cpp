@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/level_managers.h"
+#include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/haptics/haptics.h"
@@ -39,6 +40,7 @@ void AnnounceHostageSaved(PlayerController& vehicle) {
     }
     vehicle.OnHostageSaved.Invoke();
     Haptics::Play(HapticStyle::Success);
+    Audio::Play(vehicle.rescueSound);
 }
 
 void KnockLooseObject(Collision& other) {

@@ -100,6 +100,10 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("infoClosePage", &UIManager::infoClosePage)
         .Field("infoBg", &UIManager::infoBg)
         .Field("hapticsButtonImage", &UIManager::hapticsButtonImage)
+        .Field("soundButtonImage", &UIManager::soundButtonImage)
+        .Field("pauseHapticsButtonImage", &UIManager::pauseHapticsButtonImage)
+        .Field("pauseSoundButtonImage", &UIManager::pauseSoundButtonImage)
+        .Field("coinSound", &UIManager::coinSound)
         .Field("waveAnimations", &UIManager::waveAnimations)
         .Field("maxCoinsPerFlight", &UIManager::maxCoinsPerFlight)
         .Op("OnPlayButtonClicked", &UIManager::OnPlayButtonClicked)
@@ -128,7 +132,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .ArgRange(2, 0, 3600)  // a page that closes itself waits at most an hour
         .Op("CloseInfoPage", &UIManager::CloseInfoPage)
         .Op("PlayMainScreenWaveAnimations", &UIManager::PlayMainScreenWaveAnimations)
-        .Op("ChangeHapticActivate", &UIManager::ChangeHapticActivate);
+        .Op("ChangeHapticActivate", &UIManager::ChangeHapticActivate)
+        .Op("ChangeSoundActivate", &UIManager::ChangeSoundActivate);
 }
 
 }  // namespace sky

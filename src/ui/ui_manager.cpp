@@ -52,10 +52,8 @@ void UIManager::Start() {
     // In a run's first level this read initialises the player statistics, which show the
     // balance once with its pulse.
     ShowMoney(PlayerStats::Money(), false);
-    // The switch outlives the level; its button is new with every level.
-    if (Image* button = hapticsButtonImage.Get()) {
-        ShowHapticState(*button);
-    }
+    // The switches outlive the level; their buttons are new with every level.
+    ShowSwitchStates();
 }
 
 void UIManager::SetScreen(const char* name, const Ref<GameObject>& screen, bool shown) {

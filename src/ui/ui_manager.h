@@ -104,6 +104,12 @@ public:
     // The image of the haptics switch's button, if the level has one: a new level shows it
     // dimmed while the switch is off.
     Ref<Image> hapticsButtonImage;
+    // The sound switch's button beside it, and the pause menu's buttons of both switches: each
+    // lit while its switch is on, dimmed while it is off.
+    Ref<Image> soundButtonImage;
+    Ref<Image> pauseHapticsButtonImage;
+    Ref<Image> pauseSoundButtonImage;
+    std::string coinSound;  // a flying coin lands on the counter
     // Each on an object that also has an Image.
     std::vector<Ref<TweenAnimation>> waveAnimations;
     // The most coins one flight draws, however large its amount (below 1 counts as 1).
@@ -159,6 +165,7 @@ public:
     void CloseInfoPage();
     void PlayMainScreenWaveAnimations();
     void ChangeHapticActivate(Image* buttonImage);
+    void ChangeSoundActivate(Image* buttonImage);
 
     // Primitives.
     void PlayHaptics(HapticStyle hapticType);
@@ -192,6 +199,9 @@ private:
 
     // Shows the haptics button lit while the switch is on, dimmed while it is off.
     static void ShowHapticState(Image& buttonImage);
+    // Every switch button of the level shows its switch's state.
+    void ShowSwitchStates();
+    void CoinLanded();
     // One coin from worldPos carrying value, added to the counter as it lands.
     void FlyCoin(const Vector3& worldPos, int value);
     // Brings the counter to the balance less the money in the air, never lower than it reads
@@ -207,6 +217,7 @@ private:
     int moneyBalance_ = 0;
     int moneyShown_ = 0;
     long long moneyInFlight_ = 0;
+    long coinSoundFrame_ = -1;  // the frame a coin last clinked: coins landing together clink once
     bool isMoneyShown_ = false;
 };
 

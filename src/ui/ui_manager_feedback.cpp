@@ -78,6 +78,7 @@ void UIManager::FlyCoin(const Vector3& worldPos, int value) {
         if (UIManager* ui = self.Get()) {
             ui->moneyInFlight_ -= value;
             ui->RecountMoney(true);
+            ui->CoinLanded();
         }
     });
 }
@@ -120,6 +121,7 @@ void UIManager::ChangeHapticActivate(Image* buttonImage) {
     }
     Haptics::SetEnabled(!Haptics::IsEnabled());
     ShowHapticState(*buttonImage);
+    ShowSwitchStates();
 }
 
 void UIManager::ShowHapticState(Image& buttonImage) {

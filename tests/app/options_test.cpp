@@ -34,6 +34,8 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
          "--checksum-every needs a whole number of frames from 1 to 2147483647"},
         {{"--skip-logo=yes"}, "--skip-logo takes no value"},
         {{"--scene", "../../etc/passwd"}, "--scene needs a scene name"},
+        {{"--level", "0"}, "--level needs a level number from 1 (got '0')"},
+        {{"--screenshot-width", "270"}, "--screenshot-width needs --screenshot FILE"},
         {{"--autopilot", "--input", "in.jsonl"}, "--autopilot and --input both move the finger"},
     };
     for (const auto& [arguments, message] : cases) {
@@ -84,9 +86,10 @@ TEST(CommandLine, NumberRangesHoldTheirEnds) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
-    for (const char* option : {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed",
-                               "--data-dir", "--input", "--record", "--trace", "--checksum-every",
-                               "--skip-logo", "--reset-progress", "--help", "--version"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--input",
+          "--record", "--trace", "--checksum-every", "--skip-logo", "--reset-progress", "--level",
+          "--watch", "--screenshot-width", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

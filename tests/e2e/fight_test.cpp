@@ -229,6 +229,13 @@ TEST(FightRun, TheBombKillsTheSentryWithinSixUnitsTwoSecondsAfterTheDrop) {
     const auto blast = trace.Events("damage", "target", "Sentry1");
     ASSERT_EQ(blast.size(), 1u);
     EXPECT_EQ(blast[0]["amount"], 100.0);
+    // The fuse hisses from the drop; the blast sounds when it goes off.
+    const auto fuse = trace.Events("sound", "name", "bomb_fuse");
+    const auto boom = trace.Events("sound", "name", "bomb_blast");
+    ASSERT_EQ(fuse.size(), 1u);
+    ASSERT_EQ(boom.size(), 1u);
+    EXPECT_LE(fuse[0]["frame"].get<int>() - press, 2);
+    EXPECT_EQ(boom[0]["frame"], frame);
 }
 
 }  // namespace

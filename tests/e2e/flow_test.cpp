@@ -110,4 +110,52 @@ TEST_F(FlowRuns, AStoredProgressBelowZeroPlaysTheFirstLevelAndSaysSo) {
     EXPECT_NE(run.log.find("\"Level\" is -4"), std::string::npos) << run.log;
 }
 
+// --level N, for designers and testers: that level opens and the stored progress is neither
+// read to choose it nor written when the level is won.
+TEST_F(FlowRuns, AChosenLevelPlaysWithoutTouchingTheStoredProgress) {
+    std::ofstream(dir / "data" / "settings.json") << "{\"Tutorial\": 1, \"Level\": 3}";
+    const sky::test::RunResult run = sky::test::PlayGame(
+        {.dir = dir,
+         .script = "{\"frame\": 10, \"tap\": \"Canvas/StartUI/PlayButton\"}\n"
+                   "{\"frame\": 40, \"invoke\": \"GameManager.EndGame\", \"arg\": true}\n"
+                   "{\"frame\": 70, \"tap\": \"Canvas/WinScreen/WinUI/NextButton\"}\n",
+         .frames = 100,
+         .arguments = "--level 2",
+         .withErrors = true});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> steps = Steps(run);
+    EXPECT_EQ(steps[1], "level levels/level02.json FirstEnter 1");
+    EXPECT_EQ(steps.back(), "level levels/level03.json NextLevel 2");
+    EXPECT_TRUE(run.Events("setting_written", "key", "Level").empty());
+    std::ifstream stored(dir / "data" / "settings.json");
+    EXPECT_EQ(nlohmann::json::parse(stored)["Level"], 3);
+}
+
+TEST_F(FlowRuns, AChosenLevelPastTheLastIsABadCommandLine) {
+    const std::filesystem::path levels =
+        sky::test::ShippedLevelsDir(dir, {"level04.json", "level05.json"});
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::string said;
+    } kCases[] = {
+        // However many levels ship.
+        {"--level 9999", 2, "--level 9999 is past the last level ("},
+        {"--level 3 --levels " + levels.string(), 2,
+         "--level 3 is past the last level (2 levels in '" + levels.string() + "')"},
+        {"--level 0", 2, "--level needs a level number from 1 (got '0')"},
+        {"--level 2 --levels " + levels.string(), 0, ""},
+    };
+    for (const auto& run : kCases) {
+        const sky::test::RunResult result = sky::test::PlayGame(
+            {.dir = dir, .frames = 2, .arguments = run.arguments, .withErrors = true});
+        EXPECT_EQ(result.exitCode, run.exitCode) << run.arguments << "\n" << result.log;
+        EXPECT_NE(result.log.find(run.said), std::string::npos) << result.log;
+        if (run.exitCode == 0) {
+            EXPECT_EQ(result.First("level_loaded")["template"],
+                      (levels / "level05.json").generic_string());
+        }
+    }
+}
+
 }  // namespace

@@ -60,6 +60,8 @@ void Assets::SetRoot(std::filesystem::path root) {
 }
 
 void Assets::Clear() {
+    toRebuild_.clear();
+    replaced_.clear();
     cache_.clear();
     loading_.clear();
     sessionKeys_.clear();
@@ -116,16 +118,31 @@ TemplateAsset& Assets::Load(const std::string& key, const std::filesystem::path&
     TemplateAsset& asset =
         *cache_.emplace(key, std::make_unique<TemplateAsset>(label)).first->second;
     sessionKeys_.push_back(key);
+    Build(asset, key, file, objectDepth);
+    return asset;
+}
+
+void Assets::Build(TemplateAsset& asset, const std::string& key, const std::filesystem::path& file,
+                   int objectDepth) {
+    // Stamped before reading: a save during the read shows as a later change.
+    asset.source() = TemplateSource{key, file, FileStamp::Of(file), {}, {}};
     loading_.push_back(&asset);
-    const std::string text = ReadDataFile(file, label);
-    const nlohmann::json value = ParseJson(text, label);
-    LoadContext context(label, this);
+    const std::string text = ReadDataFile(file, asset.path());
+    const nlohmann::json value = ParseJson(text, asset.path());
+    LoadContext context(asset.path(), this);
     context.SetObjectDepth(objectDepth);
     TemplateBuilder builder(context);
     asset.SetRoot(builder.Build(value, file.stem().string(), text.size()));
     asset.SetExpansion(builder.expansion());
     loading_.pop_back();
-    return asset;
+}
+
+// The old tree leaves the asset while the file is read again, so that a file now including
+// itself is found as a cycle rather than copying its old self.
+void Assets::Rebuild(TemplateAsset& asset, int objectDepth) {
+    replaced_.push_back({&asset, asset.TakeRoot(), asset.expansion(), asset.source()});
+    const TemplateSource& old = replaced_.back().source;
+    Build(asset, old.key, old.file, objectDepth);
 }
 
 std::string Assets::IncludePath(const LoadContext& at, const std::string& next) const {
@@ -148,8 +165,10 @@ TemplateAsset& Assets::Find(const std::string& assetPath, LoadContext& at) {
     if (resolved.file.empty()) {
         at.Fail(resolved.error);
     }
-    if (auto it = cache_.find(resolved.normal); it != cache_.end()) {
-        return *it->second;
+    const auto cached = cache_.find(resolved.normal);
+    const bool stale = cached != cache_.end() && toRebuild_.count(resolved.normal) != 0;
+    if (cached != cache_.end() && !stale) {
+        return *cached->second;
     }
     if (loading_.size() >= kMaxIncludeDepth) {
         at.Fail("templates included more than " + std::to_string(kMaxIncludeDepth) +
@@ -158,6 +177,13 @@ TemplateAsset& Assets::Find(const std::string& assetPath, LoadContext& at) {
     std::error_code code;
     if (!std::filesystem::is_regular_file(resolved.file, code)) {
         at.Fail("no template file \"" + resolved.normal + "\"");
+    }
+    if (stale) {
+        // A reload reaches a file it has still to read again: read it now, so that what
+        // includes it copies the new tree.
+        toRebuild_.erase(resolved.normal);
+        Rebuild(*cached->second, at.objectDepth());
+        return *cached->second;
     }
     return Load(resolved.normal, resolved.file, resolved.normal, at.objectDepth());
 }
@@ -172,11 +198,92 @@ const TemplateAsset& Assets::IncludeTemplate(const std::string& assetPath, LoadC
         }
         at.Fail("template \"" + asset.path() + "\" includes itself: " + chain + asset.path());
     }
+    if (!loading_.empty()) {
+        loading_.back()->source().includes.push_back(asset.source().key);
+    }
     return asset;
 }
 
 const TemplateAsset& Assets::ReferenceTemplate(const std::string& assetPath, LoadContext& at) {
-    return Find(assetPath, at);
+    // The file being read is the last one of loading_, which Find leaves as it found it.
+    TemplateAsset* referrer = loading_.empty() ? nullptr : loading_.back();
+    const TemplateAsset& asset = Find(assetPath, at);
+    if (referrer != nullptr) {
+        referrer->source().references.push_back(asset.source().key);
+    }
+    return asset;
+}
+
+std::vector<TemplateSource> Assets::FilesUsedBy(const TemplateAsset& asset) const {
+    std::vector<TemplateSource> files{asset.source()};
+    std::set<std::string> seen{asset.source().key};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (const auto* uses : {&files[i].includes, &files[i].references}) {
+            for (const std::string& key : *uses) {
+                const auto found = cache_.find(key);
+                if (found != cache_.end() && seen.insert(key).second) {
+                    files.push_back(found->second->source());
+                }
+            }
+        }
+    }
+    return files;
+}
+
+std::set<std::string> Assets::IncludersOf(const std::vector<std::string>& keys) const {
+    std::set<std::string> found;
+    for (const std::string& key : keys) {
+        if (cache_.count(key) != 0) {
+            found.insert(key);
+        }
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [key, asset] : cache_) {
+            const std::vector<std::string>& includes = asset->source().includes;
+            if (found.count(key) == 0 && std::any_of(includes.begin(), includes.end(),
+                                                     [&found](const std::string& included) {
+                                                         return found.count(included) != 0;
+                                                     })) {
+                found.insert(key);
+                grew = true;
+            }
+        }
+    }
+    return found;
+}
+
+void Assets::PutBackReplaced() {
+    for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) {
+        it->asset->SetRoot(std::move(it->root));
+        it->asset->SetExpansion(it->expansion);
+        it->asset->source() = std::move(it->source);
+    }
+    replaced_.clear();
+}
+
+void Assets::Reload(const std::vector<std::string>& keys, const std::function<void()>& check) {
+    Session([&] {
+        EnsureProject();
+        toRebuild_ = IncludersOf(keys);
+        try {
+            while (!toRebuild_.empty()) {
+                const std::string key = *toRebuild_.begin();
+                toRebuild_.erase(toRebuild_.begin());
+                Rebuild(*cache_.at(key), 0);
+            }
+            if (check) {
+                check();
+            }
+        } catch (...) {
+            toRebuild_.clear();
+            loading_.clear();
+            PutBackReplaced();
+            throw;
+        }
+        replaced_.clear();
+        return true;
+    });
 }
 
 const GameObject& Assets::LoadTemplate(std::string_view assetPath) {

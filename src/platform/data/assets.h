@@ -8,8 +8,10 @@
 // bad value; on failure nothing that load read stays cached. Scenes are scenes/NAME.json, one
 // root object each, built in the order of scenes/order.json (["logo", "game"]).
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,13 +77,36 @@ public:
     // templates/b.json".
     std::string IncludePath(const LoadContext& at, const std::string& next) const;
 
+    // The files a loaded template was built from: its own file, and every template it includes
+    // or references, transitively; each once, the template's own first.
+    std::vector<TemplateSource> FilesUsedBy(const TemplateAsset& asset) const;
+    // Reads the files of these keys again, and every loaded file that includes one of them,
+    // directly or not, and swaps the new trees in: TemplateRefs to them stay valid and see the
+    // new content. check runs on the new trees before they are kept. All or nothing: a file
+    // that no longer loads, or a check that throws, leaves every template as it was and the
+    // DataError (or the check's error) goes to the caller. Keys not loaded are skipped.
+    void Reload(const std::vector<std::string>& keys, const std::function<void()>& check = {});
+
     // Forgets every loaded template; TemplateRefs to them read as empty.
     void Clear();
     std::size_t loadedCount() const { return cache_.size(); }
 
 private:
+    // What a reload replaced, to put back if it fails.
+    struct Replaced {
+        TemplateAsset* asset;
+        std::unique_ptr<GameObject> root;
+        Expansion expansion;
+        TemplateSource source;
+    };
+
     TemplateAsset& Load(const std::string& key, const std::filesystem::path& file,
                         const std::string& label, int objectDepth = 0);
+    void Build(TemplateAsset& asset, const std::string& key, const std::filesystem::path& file,
+               int objectDepth);
+    void Rebuild(TemplateAsset& asset, int objectDepth);
+    std::set<std::string> IncludersOf(const std::vector<std::string>& keys) const;
+    void PutBackReplaced();
     TemplateAsset& Find(const std::string& assetPath, LoadContext& at);
     void EnsureProject();
     template <class Work>
@@ -91,10 +116,12 @@ private:
     bool projectLoaded_ = false;
     // By normalised asset path; files outside the root by "file:" and their absolute path.
     std::map<std::string, std::unique_ptr<TemplateAsset>, std::less<>> cache_;
-    std::vector<const TemplateAsset*> loading_;  // the files being read, outermost first
-    std::vector<std::string> sessionKeys_;       // cached since the outermost load began
+    std::vector<TemplateAsset*> loading_;   // the files being read, outermost first
+    std::vector<std::string> sessionKeys_;  // cached since the outermost load began
     int sessionDepth_ = 0;
     std::vector<TemplateRef> levelOverride_;
+    std::set<std::string> toRebuild_;  // during a reload: the files not read again yet
+    std::vector<Replaced> replaced_;   // during a reload: the trees it replaced
 };
 
 }  // namespace sky

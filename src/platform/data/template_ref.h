@@ -3,10 +3,13 @@
 // a TemplateRef is never remapped when the tree holding it is copied: a copy of a level still
 // spawns from the shared template, not from some part of itself.
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/data/field_traits.h"
+#include "platform/data/file_stamp.h"
 
 namespace sky {
 
@@ -16,6 +19,17 @@ struct Expansion {
     std::size_t components = 0;
     std::size_t bytes = 0;  // of the file, plus the expanded bytes of each copy it includes
     int height = 0;         // levels of objects, the root's included
+};
+
+// Where a loaded file came from and what it used, as last built: the file and its stamp when
+// it was read, and the keys of the templates it includes (copied into its tree) and of those it
+// references (by their asset).
+struct TemplateSource {
+    std::string key;  // the asset database's key of the file
+    std::filesystem::path file;
+    FileStamp stamp;
+    std::vector<std::string> includes;
+    std::vector<std::string> references;
 };
 
 // A loaded template file, kept for the run by the asset database. It is an Object so that a
@@ -28,12 +42,16 @@ public:
     // Null while the file is still being loaded.
     const GameObject* root() const { return root_.get(); }
     void SetRoot(std::unique_ptr<GameObject> root) { root_ = std::move(root); }
+    std::unique_ptr<GameObject> TakeRoot() { return std::move(root_); }
     const Expansion& expansion() const { return expansion_; }
     void SetExpansion(const Expansion& expansion) { expansion_ = expansion; }
+    const TemplateSource& source() const { return source_; }
+    TemplateSource& source() { return source_; }
 
 private:
     std::string path_;
     Expansion expansion_;
+    TemplateSource source_;
     std::unique_ptr<GameObject> root_;
 };
 

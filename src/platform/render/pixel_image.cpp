@@ -1,8 +1,10 @@
 #include "platform/render/pixel_image.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <stb/stb_image_write.h>
 
@@ -14,6 +16,45 @@ Color PixelImage::Pixel(int x, int y) const {
     }
     const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
     return Color(rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]) / 255.0f;
+}
+
+PixelImage ScaledDown(const PixelImage& image, int width) {
+    if (width <= 0 || width >= image.width) {
+        return image;
+    }
+    PixelImage out;
+    out.width = width;
+    out.height =
+        std::max(1, static_cast<int>(static_cast<long long>(image.height) * width / image.width));
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    // The source span of output cell i along an axis of n source and m output pixels.
+    const auto span = [](int i, int n, int m) {
+        const int begin = static_cast<int>(static_cast<long long>(i) * n / m);
+        const int end = static_cast<int>(static_cast<long long>(i + 1) * n / m);
+        return std::pair<int, int>(begin, std::max(end, begin + 1));
+    };
+    for (int y = 0; y < out.height; ++y) {
+        const auto [top, bottom] = span(y, image.height, out.height);
+        for (int x = 0; x < out.width; ++x) {
+            const auto [left, right] = span(x, image.width, out.width);
+            unsigned long sum[4] = {0, 0, 0, 0};
+            for (int sy = top; sy < bottom; ++sy) {
+                for (int sx = left; sx < right; ++sx) {
+                    const std::size_t at = (static_cast<std::size_t>(sy) * image.width + sx) * 4;
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += image.rgba[at + c];
+                    }
+                }
+            }
+            const unsigned long count =
+                static_cast<unsigned long>(bottom - top) * static_cast<unsigned long>(right - left);
+            const std::size_t at = (static_cast<std::size_t>(y) * out.width + x) * 4;
+            for (int c = 0; c < 4; ++c) {
+                out.rgba[at + c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+            }
+        }
+    }
+    return out;
 }
 
 bool WritePng(const std::string& path, const PixelImage& image, std::string& error) {

@@ -17,6 +17,11 @@ struct PixelImage {
     Color Pixel(int x, int y) const;
 };
 
+// The image scaled down to width pixels across, the height in proportion (at least 1 pixel);
+// each new pixel is the average of the pixels it covers, so edges and text stay smooth. An
+// image no wider than width comes back as it is.
+PixelImage ScaledDown(const PixelImage& image, int width);
+
 // Writes an RGB PNG (alpha dropped: frames are opaque). Returns false with a reason.
 bool WritePng(const std::string& path, const PixelImage& image, std::string& error);
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "data_fixture.h"
@@ -151,6 +153,90 @@ TEST_F(DataTest, ALevelFolderEntryThatIsNoFileIsReportedNotSkipped) {
             EXPECT_EQ(error.what(), entry.generic_string() + ": " + message);
         }
     }
+}
+
+// A root of its own with three templates: a includes b and references c.
+class AssetsReloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = FreshTestDir("reload-");
+        std::filesystem::copy_file(TestData() / "assets/project.json", root_ / "project.json");
+        std::filesystem::create_directories(root_ / "templates");
+        Write("a.json", R"({"children": [{"template": "templates/b.json"}],
+                           "components": [{"type": "FieldZoo",
+                                           "spawn": {"asset": "templates/c.json"}}]})");
+        Write("b.json", R"({"name": "B", "children": [{"name": "Old"}]})");
+        Write("c.json", R"({"name": "C"})");
+        assets_.SetRoot(root_);
+    }
+    void TearDown() override { ProjectSettings::Reset(); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "templates" / name, std::ios::trunc) << text;
+    }
+    std::string ReloadError(const std::vector<std::string>& keys) {
+        try {
+            assets_.Reload(keys);
+        } catch (const DataError& error) {
+            return error.what();
+        }
+        return "";
+    }
+
+    std::filesystem::path root_;
+    Assets assets_;
+};
+
+TEST_F(AssetsReloadTest, AReloadSwapsTheNewTreesInWhereReferencesFindThem) {
+    const TemplateRef a = assets_.LoadTemplateRef("templates/a.json");
+    const TemplateRef c = assets_.LoadTemplateRef("templates/c.json");
+    std::vector<std::string> used;
+    for (const TemplateSource& source : assets_.FilesUsedBy(*a.Asset())) {
+        used.push_back(source.key);
+    }
+    EXPECT_EQ(used, (std::vector<std::string>{"templates/a.json", "templates/b.json",
+                                              "templates/c.json"}));
+    Write("b.json", R"({"name": "B", "children": [{"name": "New"}]})");
+    Write("c.json", R"({"name": "C2"})");
+
+    // b changed: a, which copies it, is read again too; c only by its own key.
+    EXPECT_EQ(ReloadError({"templates/b.json", "templates/c.json", "templates/none.json"}), "");
+
+    EXPECT_NE(a->Find("B/New"), nullptr);
+    EXPECT_EQ(a->Find("B/Old"), nullptr);
+    EXPECT_EQ(c->name(), "C2");
+    EXPECT_EQ(a->GetComponent<FieldZoo>()->spawn, c);
+}
+
+TEST_F(AssetsReloadTest, AFileThatNoLongerLoadsLeavesEveryTreeAsItWas) {
+    const TemplateRef a = assets_.LoadTemplateRef("templates/a.json");
+    const TemplateRef b = assets_.LoadTemplateRef("templates/b.json");
+    const GameObject* before = a.Get();
+    const std::size_t loaded = assets_.loadedCount();
+    const struct {
+        const char* text;
+        const char* error;
+    } kCases[] = {
+        {R"({"name": "B", "children": [{"template": "templates/a.json"}]})", "includes itself"},
+        // e loads, then d is missing: e is not kept either.
+        {R"({"name": "B", "children": [{"template": "templates/e.json"},
+                                       {"template": "templates/d.json"}]})",
+         "no template file \"templates/d.json\""},
+        {R"({"name": "B", "children": [)", "malformed JSON"},
+    };
+    Write("e.json", R"({"name": "E"})");
+    for (const auto& bad : kCases) {
+        Write("b.json", bad.text);
+        EXPECT_NE(ReloadError({"templates/b.json"}).find(bad.error), std::string::npos) << bad.text;
+        EXPECT_EQ(a.Get(), before) << bad.text;
+        EXPECT_NE(a->Find("B/Old"), nullptr) << bad.text;
+        EXPECT_NE(b->Find("Old"), nullptr) << bad.text;
+        EXPECT_EQ(assets_.loadedCount(), loaded) << bad.text;
+    }
+    // The next good save loads.
+    Write("b.json", R"({"name": "B", "children": [{"name": "New"}]})");
+    EXPECT_EQ(ReloadError({"templates/b.json"}), "");
+    EXPECT_NE(a->Find("B/New"), nullptr);
 }
 
 }  // namespace

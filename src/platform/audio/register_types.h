@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sky {
+
+class TypeRegistry;
+
+void RegisterAudioTypes(TypeRegistry& registry);
+
+}  // namespace sky
