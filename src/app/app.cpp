@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/check_command.h"
+#include "app/demo_store.h"
 #include "app/fixed_run.h"
 #include "app/options.h"
 #include "app/output_guard.h"
@@ -145,9 +146,20 @@ int Stop(const std::string& message, int exitCode) {
 }
 
 int Run(const std::vector<std::string>& arguments) {
-    const ParsedOptions parsed = ParseOptions(arguments);
+    ParsedOptions parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
         return BadCommandLine(parsed.error);
+    }
+    // Removed after everything else: the store is closed by then.
+    DemoStore demoStore;
+    if (parsed.options.autopilot && parsed.options.dataDir.empty() && !parsed.options.help &&
+        !parsed.options.version) {
+        std::string error;
+        parsed.options.dataDir = demoStore.Make(error).string();
+        if (parsed.options.dataDir.empty()) {
+            return Stop("cannot make a temporary settings folder for the autopilot: " + error,
+                        kExitCannotWrite);
+        }
     }
     const Options& options = parsed.options;
     if (options.help) {

@@ -19,6 +19,9 @@ inline constexpr int kExitInputFailed = 4;
 // A headless or screenshot run caught errors in the game's code (each logged, and traced as an
 // `error` event) and played on to its end.
 inline constexpr int kExitCaughtErrors = 5;
+// The autopilot stopped a headless run without winning every level: it lost one three times
+// in a row or played it for five minutes. Errors and failed input win over it.
+inline constexpr int kExitAutopilotFailed = 6;
 // A run stopped by SIGTERM or SIGINT ends with 128 + the signal's number, its files whole.
 inline constexpr int kExitSignalBase = 128;
 

@@ -22,7 +22,9 @@ namespace sky::app {
 int RunFixed(const Options& options) {
     const float frameTime = options.fixedDt.value_or(1.0f / 60.0f);
     RunInput input;
-    if (const std::string error = PrepareInput(options, input); !error.empty()) {
+    // Without a frame count the autopilot's run ends with its last level.
+    const bool autopilotEnds = options.autopilot && !options.frames && !options.seconds;
+    if (const std::string error = PrepareInput(options, input, autopilotEnds); !error.empty()) {
         return Stop(error, kExitBadCommandLine);
     }
     std::optional<long> limit = FrameLimit(options, frameTime, input.script);
@@ -59,13 +61,18 @@ int RunFixed(const Options& options) {
         watch.emplace(world);
     }
     world.LoadScene(first);
-    for (long frame = 0; (!limit || frame < *limit) && StopSignals::Received() == 0; ++frame) {
+    for (long frame = 0; (!limit || frame < *limit) && StopSignals::Received() == 0 &&
+                         !(input.autopilot && input.autopilot->finished());
+         ++frame) {
         if (watch) {
             watch->Poll();
         }
         Pointer::BeginFrame();
         if (input.script) {
             input.script->Apply(frame, world);
+        }
+        if (input.autopilot) {
+            input.autopilot->Frame(frame, world);
         }
         world.Step(frameTime);
         audio.KeepPace(static_cast<double>(frame + 1) * frameTime);
@@ -88,7 +95,7 @@ int RunFixed(const Options& options) {
                     kExitSignalBase + signal);
     }
     const long errors = Log::ErrorCount() - errorsBefore;
-    if (inputExit == kExitDone && errors > 0) {
+    if ((inputExit == kExitDone || inputExit == kExitAutopilotFailed) && errors > 0) {
         return Stop(std::to_string(errors) + (errors == 1 ? " error was" : " errors were") +
                         " caught during the run (each is reported above)",
                     kExitCaughtErrors);

@@ -117,6 +117,10 @@ const OptionRow kRows[] = {
      .value = "FILE",
      .help = "replay an input script (JSON lines of pointer and invoke events)",
      .target = &Options::inputFile},
+    {.name = "--autopilot",
+     .help = "a built-in player plays with the finger (on a temporary settings store unless\n"
+             "                        --data-dir; headless, from the first level to the last)",
+     .target = &Options::autopilot},
     {.name = "--record",
      .value = "FILE",
      .help = "record this session's input as an input script",
@@ -327,12 +331,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
                *options.frames <= *options.screenshotFrame) {
         parsed.error = "--at-frame " + std::to_string(*options.screenshotFrame) +
                        " is past the end of a run of --frames " + std::to_string(*options.frames);
+    } else if (options.autopilot && !options.inputFile.empty()) {
+        parsed.error = "--autopilot and --input both move the finger: give one of them";
     } else if (options.headless && !options.frames && !options.seconds &&
-               options.inputFile.empty() && options.screenshotFile.empty() && !options.help &&
-               !options.version) {
+               options.inputFile.empty() && options.screenshotFile.empty() && !options.autopilot &&
+               !options.help && !options.version) {
         parsed.error =
-            "--headless needs --frames, --seconds or --input to know when to stop (or "
-            "--screenshot with --at-frame)";
+            "--headless needs --frames, --seconds, --input or --autopilot to know when to stop "
+            "(or --screenshot with --at-frame)";
     }
     return parsed;
 }
@@ -369,7 +375,8 @@ std::string HelpText() {
         "the\ninput script could not be applied (an operation that threw included; each is "
         "reported\nwith its line as it fails), 5 a headless run caught errors (each is reported; "
         "4 wins\nover 5), 128 + N stopped by signal N (SIGINT, SIGTERM) with its files closed "
-        "whole.\n";
+        "whole,\n6 the autopilot could not win a level (it lost one three times in a row or played "
+        "it\nfor five minutes; 5 wins over 6).\n";
     return text;
 }
 

@@ -27,6 +27,7 @@ struct Options {
     bool watch = false;
     std::optional<std::string> check;     // --check, with its folder (empty: the shipped files)
     bool schema = false;
+    bool autopilot = false;  // the built-in player drives the finger
     bool skipLogo = false;
     bool mute = false;
     bool resetProgress = false;

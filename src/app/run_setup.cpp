@@ -8,9 +8,12 @@
 
 namespace sky::app {
 
-std::string PrepareInput(const Options& options, RunInput& input) {
+std::string PrepareInput(const Options& options, RunInput& input, bool stopsAtEnd) {
     if (!options.inputFile.empty()) {
         input.script = InputScript::Load(options.inputFile);
+    }
+    if (options.autopilot) {
+        input.autopilot.emplace(stopsAtEnd);
     }
     if (!options.recordFile.empty()) {
         if (!input.recorder.Open(options.recordFile)) {
@@ -20,6 +23,10 @@ std::string PrepareInput(const Options& options, RunInput& input) {
         input.recordFile = options.recordFile;
         if (input.script) {
             input.script->SetObserver(
+                [&input](const InputEvent& event) { input.recorder.Write(event); });
+        }
+        if (input.autopilot) {
+            input.autopilot->SetListener(
                 [&input](const InputEvent& event) { input.recorder.Write(event); });
         }
     }
@@ -36,6 +43,9 @@ int FinishInput(RunInput& input) {
                             input.script->sourceName() + ":" +
                             std::to_string(input.script->firstFailedLine()) + ")",
                         kExitInputFailed);
+    }
+    if (exitCode == kExitDone && input.autopilot && !input.autopilot->failure().empty()) {
+        exitCode = Stop(input.autopilot->failure(), kExitAutopilotFailed);
     }
     if (input.recording && !recorded) {
         exitCode = Stop(

@@ -42,6 +42,9 @@ bool WindowLoop::Frame() {
     if (input_.script) {
         input_.script->Apply(frame_, world_);
     }
+    if (input_.autopilot) {
+        input_.autopilot->Frame(frame_, world_);
+    }
     world_.Step(frameSeconds_);
     AfterFrame(options_, frame_, world_);
     frameSeconds_ = backend_.Present(
@@ -51,6 +54,13 @@ bool WindowLoop::Frame() {
 }
 
 void WindowLoop::Handle(const WindowEvent& event) {
+    // The autopilot's demo has the one finger: the mouse over the window does not take it.
+    const bool pointer = event.kind == WindowEvent::Kind::PointerDown ||
+                         event.kind == WindowEvent::Kind::PointerMove ||
+                         event.kind == WindowEvent::Kind::PointerUp;
+    if (pointer && input_.autopilot) {
+        return;
+    }
     switch (event.kind) {
         case WindowEvent::Kind::PointerDown:
             Pointer::Press(event.x, event.y);

@@ -29,13 +29,14 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--headless", "--seconds", "nan"}, "--seconds needs a number"},
         {{"--headless", "--frames", "1", "--fixed-dt", "0"}, "--fixed-dt needs a frame time"},
         {{"--headless", "--frames", "1", "--seed", "99999999999"}, "--seed needs a whole number"},
-        {{"--headless"}, "--headless needs --frames, --seconds or --input"},
+        {{"--headless"}, "--headless needs --frames, --seconds, --input or --autopilot"},
         {{"--headless", "--frames", "1", "--checksum-every", "0"},
          "--checksum-every needs a whole number of frames from 1 to 2147483647"},
         {{"--skip-logo=yes"}, "--skip-logo takes no value"},
         {{"--scene", "../../etc/passwd"}, "--scene needs a scene name"},
         {{"--level", "0"}, "--level needs a level number from 1 (got '0')"},
         {{"--screenshot-width", "270"}, "--screenshot-width needs --screenshot FILE"},
+        {{"--autopilot", "--input", "in.jsonl"}, "--autopilot and --input both move the finger"},
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(arguments.back());

@@ -1,4 +1,4 @@
-// Plays the first shipped level headless from its recorded win (tests/data/scripts): each
+// The autopilot plays the first shipped level headless, with the gun from its chest: each
 // hostage taken and each sentry killed earns the level's amounts at that moment, their coins
 // fly and the HUD's counter reaches each balance only as they land, the win adds its bonus and
 // the win screen counts the level's earnings; the balance is in settings.json afterwards.
@@ -65,11 +65,13 @@ TEST(MoneyRun, CoinsAreEarnedFlyLandOnTheCounterAndAreCountedOnTheWinScreen) {
     ASSERT_GT(winMoney, 0);
     ASSERT_GT(killMoney, 0);
 
-    const auto data = sky::test::TutorialSeenDataDir(sky::test::FreshTempDir("money-run"));
-    const sky::test::RunResult run = sky::test::RunSkyhook(
-        "--headless --skip-logo --frames 1800 --trace - --input " + std::string(SKYHOOK_TEST_DATA) +
-            "/scripts/level01_win.jsonl --data-dir " + data.string(),
-        false);
+    const auto dir = sky::test::FreshTempDir("money-run");
+    const auto data = sky::test::TutorialSeenDataDir(dir);
+    const auto levels = sky::test::ShippedLevelsDir(dir, {"level01.json"});
+    const sky::test::RunResult run =
+        sky::test::RunSkyhook("--headless --skip-logo --autopilot --trace - --levels " +
+                                  levels.string() + " --data-dir " + data.string(),
+                              false);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<json> trace = sky::test::TraceEvents(run.output);
     EXPECT_TRUE(sky::test::EventsNamed(trace, "error").empty()) << run.output;
@@ -81,7 +83,7 @@ TEST(MoneyRun, CoinsAreEarnedFlyLandOnTheCounterAndAreCountedOnTheWinScreen) {
     const std::vector<json> kills = sky::test::EventsNamed(trace, "enemy_killed");
     const std::vector<json> ends = sky::test::EventsNamed(trace, "game_end");
     ASSERT_EQ(taken.size(), 2u) << run.output;
-    ASSERT_EQ(kills.size(), 1u) << "the gun takes the sentry down on the way";
+    ASSERT_GE(kills.size(), 1u) << "the gun takes a sentry down on the way";
     ASSERT_EQ(ends.size(), 1u);
     ASSERT_EQ(ends.front()["win"], true);
     ASSERT_EQ(earned.size(), taken.size() + kills.size() + 1) << run.output;
