@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/data/assets.h"
+#include "platform/data/required_references.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 
@@ -59,6 +60,7 @@ void LevelLoader::CheckPlayList() const {
         if (!problems.empty()) {
             throw problems.front().ToError();
         }
+        RefuseEmptyRequiredReferences(*level, level.path());
     }
 }
 

@@ -23,11 +23,16 @@ struct PlayerControllerDeclaration {
         using P = PlayerController;
         registry.Declare<P, Behaviour>("PlayerController")
             .Field("movement", &P::movement)
+            .NonNull()
             .Field("cameraTransform", &P::cameraTransform)
+            .NonNull()
             .Field("cameraRootTransform", &P::cameraRootTransform)
+            .NonNull()
             .Field("cameraComponent", &P::cameraComponent)
+            .NonNull()
             .Field("ropeKeeper", &P::ropeKeeper)
             .Field("helicopter", &P::helicopter)
+            .NonNull()
             .Field("helicopterFractured", &P::helicopterFractured)
             .Field("explodeParticle", &P::explodeParticle)
             .Field("smokeParticle", &P::smokeParticle)
@@ -36,17 +41,23 @@ struct PlayerControllerDeclaration {
             .Field("gunParticle", &P::gunParticle)
             .Field("hostageSaveParticle", &P::hostageSaveParticle)
             .Field("moveTarget", &P::moveTarget)
+            .NonNull()
             .Field("aimLayer", &P::aimLayer)
             .Field("aimCounter", &P::aimCounter)
+            .NonNull()
             .Field("aimCounterText", &P::aimCounterText)
+            .NonNull()
             .Field("aimCounterProgress", &P::aimCounterProgress)
+            .NonNull()
             .Field("healthProgress", &P::healthProgress)
             .Field("healthBg", &P::healthBg)
             .Field("shieldObject", &P::shieldObject)
             .Field("hitParticle", &P::hitParticle)
             .Field("firePoint", &P::firePoint)
+            .NonNull()
             .Field("fireDetector", &P::fireDetector)
             .Field("gunObject", &P::gunObject)
+            .NonNull()
             .Field("bulletPrefab", &P::bulletPrefab)
             .Field("bombPrefab", &P::bombPrefab)
             .Field("bombLayerMask", &P::bombLayerMask)
@@ -83,7 +94,8 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
         .Field("beam", &PlayerControllerUfo::beam);
 
     registry.Declare<PlayerMovement, Behaviour>("PlayerMovement")
-        .Field("graphics", &PlayerMovement::graphics);
+        .Field("graphics", &PlayerMovement::graphics)
+        .NonNull();
 }
 
 }  // namespace sky

@@ -81,11 +81,12 @@ protected:
     }
 
     // The smallest level the loader takes: the level's managers, the shipped vehicle and level
-    // UI, no map. Its copies carry its name.
-    TemplateRef LevelTemplate(const std::string& name) {
+    // UI, no map, and the objects of more (", {...}" each). Its copies carry its name.
+    TemplateRef LevelTemplate(const std::string& name, const std::string& more = "") {
         const std::string file = "levels/" + name + ".json";
-        return Keep(file, Assets::Get().BuildFromText(
-                              std::string(R"({"children": [)") + kMinimalPlaySet + "]}", file));
+        return Keep(file,
+                    Assets::Get().BuildFromText(
+                        std::string(R"({"children": [)") + kMinimalPlaySet + more + "]}", file));
     }
     // The level's managers, for the suites that build a partial level in code: a running level
     // always has them, and reading one that is missing is an error. The game state is left as
