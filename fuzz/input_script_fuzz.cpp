@@ -3,11 +3,14 @@
 // the same from the line the recorder writes for it, since a recording is replayed as a script.
 // The game's component types are linked in, so invokes are checked against the real registry.
 // The script is then applied to an empty world up to its last frame: taps find nothing, invokes
-// of components find none, and the game's static operations run without a level.
+// of components find none, and the game's static operations run without a level. The mutator
+// splices in invoke lines built from the registry (registry_shapes.h): every operation with
+// arguments of each parameter's kind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/input_script.h"
 #include "app/register_all_types.h"
@@ -18,6 +21,7 @@
 #include "platform/data/type_registry.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/world.h"
+#include "registry_shapes.h"
 
 namespace sky::fuzz {
 namespace {
@@ -38,6 +42,9 @@ void CheckRecordingReplays(const app::InputScript& script) {
     }
 }
 
+std::vector<std::string> lines;
+std::vector<std::string> words;
+
 void ApplyToEmptyWorld(app::InputScript& script) {
     {
         World world;
@@ -53,10 +60,20 @@ void ApplyToEmptyWorld(app::InputScript& script) {
 }  // namespace
 }  // namespace sky::fuzz
 
-// Every type a script may name, registered once before the first input.
+// Every type a script may name, registered once before the first input, and the lines and names
+// the mutator splices in.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sky::app::RegisterAllTypes(sky::TypeRegistry::Get());
+    sky::TypeRegistry& registry = sky::TypeRegistry::Get();
+    sky::app::RegisterAllTypes(registry);
+    sky::fuzz::lines = sky::fuzz::InvokeLines(registry);
+    sky::fuzz::words = sky::fuzz::NameTokens(registry);
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned seed) {
+    return sky::fuzz::MutateWithLines(sky::fuzz::lines, sky::fuzz::words, data, size, maxSize,
+                                      seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

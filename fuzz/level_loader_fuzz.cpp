@@ -1,10 +1,15 @@
 // libFuzzer target over the level loader: any bytes must either build a template tree or be
 // refused with a DataError; nothing else may escape and nothing may crash. Nested templates
 // come from the test assets (tests/data/assets); their component types are the data tests' own
-// (tests/platform/data/data_test_types), built into this target too.
+// (tests/platform/data/data_test_types), built into this target too. Inputs are read as whole
+// levels, so an empty reference marked NonNull is refused as the level loader refuses it. The
+// mutator splices in components built from the registry (registry_shapes.h): every component
+// type with values of each field's kind, and the names of types, fields and operations.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/anim/register_types.h"
 #include "platform/data/assets.h"
@@ -19,6 +24,7 @@
 #include "platform/physics/register_types.h"
 #include "platform/tween/register_types.h"
 #include "platform/ui/register_types.h"
+#include "registry_shapes.h"
 
 #ifndef SKYHOOK_FUZZ_ASSETS
 #define SKYHOOK_FUZZ_ASSETS SKYHOOK_TEST_DATA "/assets"
@@ -26,6 +32,9 @@
 
 namespace sky::fuzz {
 namespace {
+
+std::vector<std::string> pieces;
+std::vector<std::string> words;
 
 // Writes every field back, which walks every reference and binding the loader made.
 void WriteTree(const GameObject& object) {
@@ -49,7 +58,8 @@ namespace sky::test {
 void RegisterDataTestTypes(TypeRegistry& registry);
 }
 
-// The engine layer's types and the data tests' own, registered once before the first input.
+// The engine layer's types and the data tests' own, registered once before the first input, and
+// the pieces and names the mutator splices in.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sky::TypeRegistry& registry = sky::TypeRegistry::Get();
     sky::RegisterDataTypes(registry);
@@ -61,7 +71,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sky::RegisterTweenTypes(registry);
     sky::RegisterPlatformUiTypes(registry);
     sky::test::RegisterDataTestTypes(registry);
+    sky::fuzz::pieces = sky::fuzz::TypePieces(registry, sky::TypeCategory::Component, "type");
+    sky::fuzz::words = sky::fuzz::NameTokens(registry);
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned seed) {
+    return sky::fuzz::MutateWithPieces(sky::fuzz::pieces, sky::fuzz::words, data, size, maxSize,
+                                       seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static sky::Assets& assets = *new sky::Assets(SKYHOOK_FUZZ_ASSETS);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        std::unique_ptr<sky::GameObject> tree = assets.BuildFromText(text, "fuzz.json");
+        std::unique_ptr<sky::GameObject> tree = assets.BuildLevelFromText(text, "fuzz.json");
         std::unique_ptr<sky::GameObject> copy = sky::CopyTemplateTree(*tree);
         sky::fuzz::WriteTree(*copy);
     } catch (const sky::DataError&) {

@@ -29,7 +29,8 @@ void RegisterCombatTypes(TypeRegistry& registry) {
 
     registry.Declare<BodyPartController, Behaviour>("BodyPartController")
         .Field("multiply", &BodyPartController::multiply)
-        .Field("baseDamageableObject", &BodyPartController::baseDamageableObject);
+        .Field("baseDamageableObject", &BodyPartController::baseDamageableObject)
+        .NonNull();
 
     registry.Declare<BombController, Behaviour>("BombController");
 
@@ -88,6 +89,7 @@ void RegisterCombatTypes(TypeRegistry& registry) {
 
     registry.Declare<PathFollower, Behaviour>("PathFollower")
         .Field("currentPath", &PathFollower::currentPath)
+        .NonNull()
         .Field("moveSpeed", &PathFollower::moveSpeed)
         .Field("waitTime", &PathFollower::waitTime)
         .Field("yValueCheck", &PathFollower::yValueCheck)

@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/data/assets.h"
+#include "platform/data/required_references.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 
@@ -66,6 +67,7 @@ void LevelLoader::CheckPlayList() const {
         if (first != nullptr) {
             throw first->ToError();
         }
+        RefuseEmptyRequiredReferences(*level, level.path());
     }
 }
 

@@ -41,7 +41,8 @@ void RegisterFlowTypes(TypeRegistry& registry) {
         .Field("cameraGameobject", &GameReferenceHolder::cameraGameobject)
         .Field("playerController", &GameReferenceHolder::playerController)
         .NonNull()  // the level check requires the vehicle here
-        .Field("cameraComponent", &GameReferenceHolder::cameraComponent);
+        .Field("cameraComponent", &GameReferenceHolder::cameraComponent)
+        .NonNull();
 
     registry.Enum<GameState>("GameState", kGameStateNames);
 
@@ -68,7 +69,8 @@ void RegisterFlowTypes(TypeRegistry& registry) {
         .Field("stringValue", &LevelProperties::stringValue);
 
     registry.Declare<LogoSceneController, Behaviour>("LogoSceneController")
-        .Field("logoImage", &LogoSceneController::logoImage);
+        .Field("logoImage", &LogoSceneController::logoImage)
+        .NonNull();
 }
 
 }  // namespace sky

@@ -52,6 +52,7 @@ void RegisterServicesTypes(TypeRegistry& registry) {
 
     registry.Declare<MovingObjects, Behaviour>("MovingObjects")
         .Field("point", &MovingObjects::point)
+        .NonNull()
         .Field("speed", &MovingObjects::speed)
         .Field("X", &MovingObjects::X)
         .Field("Y", &MovingObjects::Y)
@@ -89,6 +90,7 @@ void RegisterServicesTypes(TypeRegistry& registry) {
 
     registry.Declare<SetCenterOfMass, Behaviour>("SetCenterOfMass")
         .Field("rb", &SetCenterOfMass::rb)
+        .NonNull()
         .Field("newCenterOfMass", &SetCenterOfMass::newCenterOfMass);
 }
 

@@ -190,6 +190,21 @@ TEST_F(LevelLoaderTest, NoTemplatesToPlayIsBadDataAndANegativeProgressIsReported
     EXPECT_EQ(StoredLevel(), 2);
 }
 
+TEST_F(LevelLoaderTest, ALevelLeavingAReferenceItsComponentNeedsEmptyIsRefusedBeforeItPlays) {
+    // A patrol with no path: the level check passes, the whole-level reference check does not.
+    const TemplateRef level =
+        LevelTemplate("patrol", R"(, {"name": "Guard", "components": [{"type": "PathFollower"}]})");
+    try {
+        StartLoader({LevelTemplate("L1"), level});
+        ADD_FAILURE() << "the level was taken";
+    } catch (const DataError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "levels/patrol.json: Guard/PathFollower.currentPath: the reference is empty, "
+                  "and the PathFollower cannot work without it; give it {\"ref\": ...} here or "
+                  "in an override of the template that holds it");
+    }
+}
+
 TEST_F(LevelLoaderTest, ALoadTypeOutsideItsNamesIsRefusedBeforeAnythingIsLoaded) {
     StartLoader(LevelTemplates(2));
     EXPECT_THROW(InvokeByName(world, "LevelLoader.LoadLevel", {OpArg{1}, OpArg{99}}),

@@ -22,7 +22,9 @@ void RegisterPawnTypes(TypeRegistry& registry) {
 
     registry.Declare<PawnController, Behaviour>("PawnController")
         .Field("behaviorTreeRunner", &PawnController::behaviorTreeRunner)
+        .NonNull()
         .Field("detector", &PawnController::detector)
+        .NonNull()
         .Op("AttackTarget", &PawnController::AttackTarget);
 
     registry.Declare<TargetSpawner, Behaviour>("TargetSpawner")

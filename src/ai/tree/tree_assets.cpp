@@ -65,7 +65,7 @@ public:
         if (!value.contains("root")) {
             context_.Fail("missing \"root\"");
         }
-        if (const auto it = value.find("blackboard"); it != value.end() && !it->is_null()) {
+        if (const auto it = value.find("blackboard"); it != value.end()) {
             ContextPlace place(context_, "blackboard");
             tree->blackboard = ReadBlackboard(*it);
         }
@@ -81,7 +81,10 @@ public:
 private:
     std::shared_ptr<Blackboard> ReadBlackboard(const nlohmann::json& value) {
         if (!value.is_object()) {
-            context_.Fail("expected a blackboard {\"kind\": ...}");
+            // Null too: a tree without a blackboard leaves the key out.
+            context_.Fail(
+                "expected a blackboard {\"kind\": ...} (a tree without one leaves "
+                "\"blackboard\" out)");
         }
         const BlackboardKind* kind = nullptr;
         {

@@ -8,7 +8,8 @@
 //
 // A node is {"kind": registered node kind, optional "guid", "nodeName", "position": [x, y],
 // its parameters, and "child" (decorators and the root) or "children" (composites, at least
-// one)}. "blackboard" is optional: {"kind": registered blackboard kind, its field values}.
+// one)}. "blackboard" is optional: {"kind": registered blackboard kind, its field values}, or
+// left out (null is refused, as is null for the root, a child or the list of children).
 // Anything the loader cannot use is a DataError naming the file and the JSON pointer of the
 // bad value; nothing of a failed file is kept. Besides the shape, the loader refuses nodes
 // nested deeper than level files may nest objects, negative durations and radii, and (in a

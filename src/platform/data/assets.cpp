@@ -10,6 +10,7 @@
 #include "platform/data/load_context.h"
 #include "platform/data/nesting_limit.h"
 #include "platform/data/project_loader.h"
+#include "platform/data/required_references.h"
 #include "platform/data/template_builder.h"
 #include "platform/scene/world.h"
 
@@ -351,20 +352,34 @@ std::vector<TemplateRef> Assets::LoadLevelDirectory(const std::filesystem::path&
 }
 
 std::unique_ptr<GameObject> Assets::BuildFromText(std::string_view text, const std::string& label) {
+    return Session([&] { return Build(text, label); });
+}
+
+std::unique_ptr<GameObject> Assets::BuildLevelFromText(std::string_view text,
+                                                       const std::string& label) {
     return Session([&] {
-        EnsureProject();
-        const nlohmann::json value = ParseJson(text, label);
-        LoadContext context(label, this);
-        TemplateBuilder builder(context);
-        return builder.Build(value, std::filesystem::path(label).stem().string(), text.size());
+        std::unique_ptr<GameObject> level = Build(text, label);
+        RefuseEmptyRequiredReferences(*level, label);
+        return level;
     });
+}
+
+std::unique_ptr<GameObject> Assets::Build(std::string_view text, const std::string& label) {
+    EnsureProject();
+    const nlohmann::json value = ParseJson(text, label);
+    LoadContext context(label, this);
+    TemplateBuilder builder(context);
+    return builder.Build(value, std::filesystem::path(label).stem().string(), text.size());
 }
 
 GameObject* Assets::InstantiateScene(World& world, std::string_view name) {
     if (!IsPlainName(name)) {
         throw DataError(std::string(name), "", "a scene is named without a folder or extension");
     }
-    const GameObject& scene = LoadTemplate("scenes/" + std::string(name) + ".json");
+    const std::string file = "scenes/" + std::string(name) + ".json";
+    const GameObject& scene = LoadTemplate(file);
+    // The scene is a whole tree: nothing includes it that could still fill a reference.
+    RefuseEmptyRequiredReferences(scene, file);
     return world.Instantiate(scene);
 }
 

@@ -56,8 +56,13 @@ public:
     // nests are loaded and kept as usual.
     [[nodiscard]] std::unique_ptr<GameObject> BuildFromText(std::string_view text,
                                                             const std::string& label);
+    // The same for a whole level (tests, fuzzing): a reference marked NonNull that it leaves
+    // empty is refused too, as the level loader refuses it (required_references.h).
+    [[nodiscard]] std::unique_ptr<GameObject> BuildLevelFromText(std::string_view text,
+                                                                 const std::string& label);
 
-    // Copies scenes/NAME.json into the world.
+    // Copies scenes/NAME.json into the world; DataError when it leaves a reference marked NonNull
+    // empty (required_references.h).
     GameObject* InstantiateScene(World& world, std::string_view name);
     // Registers every scene file with the world and sets the build order of scenes/order.json.
     void RegisterJsonScenes(World& world);
@@ -109,6 +114,7 @@ private:
     void PutBackReplaced();
     TemplateAsset& Find(const std::string& assetPath, LoadContext& at);
     void EnsureProject();
+    std::unique_ptr<GameObject> Build(std::string_view text, const std::string& label);
     template <class Work>
     auto Session(Work&& work);
 

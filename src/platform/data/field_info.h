@@ -23,7 +23,8 @@ public:
     bool required() const { return required_; }
     void SetRequired() { required_ = true; }
     // An authored reference that must point at something (a level that leaves it null is
-    // broken). Recorded with the declaration; loading does not refuse a null one yet.
+    // broken): refused when data writes it as null, and when a whole tree leaves it empty
+    // (required_references.h).
     bool nonNull() const { return nonNull_; }
     void SetNonNull() { nonNull_ = true; }
     // The lowest value data may give (a number, or each number of a list); none when unbounded.

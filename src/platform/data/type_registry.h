@@ -41,8 +41,9 @@
 // any other class is a record, a plain value struct stored in authored fields whose missing
 // fields keep the struct's defaults. Marks apply to the field or operation declared last:
 //   Required()          every owner written in data must give the field
-//   NonNull()           an authored reference that must not be null (loading refuses one
-//                       written as null)
+//   NonNull()           an authored reference the component cannot work without: loading
+//                       refuses one written as null, and one a whole level or scene leaves
+//                       empty (a template may leave it for an override to fill)
 //   NotNegative()       data may not set the field below 0 (Min(m) for another bound; tree
 //                       assets refuse a negative node parameter, other owners only record it)
 //   Selects(keyKind)    a node's key selector, reading keys of that BlackboardKeyKind

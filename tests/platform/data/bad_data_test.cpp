@@ -1,5 +1,5 @@
-// Every file of tests/data/bad must be refused with the message in the .expect file beside it,
-// and leave nothing cached.
+// Every file of tests/data/bad must be refused, read as a whole level, with the message in the
+// .expect file beside it, and leave nothing cached; every file of tests/data/good must load.
 #include <fstream>
 #include <sstream>
 
@@ -37,9 +37,19 @@ TEST_F(DataTest, EveryBadFileGivesItsMessage) {
         }
         EXPECT_FALSE(expected.empty()) << "no message for " << file;
         const std::string label = "bad/" + file.filename().string();
-        EXPECT_EQ(BuildError(ReadText(file), label), expected) << label;
+        EXPECT_EQ(LevelError(ReadText(file), label), expected) << label;
         EXPECT_EQ(assets.loadedCount(), 0u) << label;
     }
+}
+
+TEST_F(DataTest, EveryGoodFileLoads) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TestData() / "good")) {
+        const std::string label = "good/" + entry.path().filename().string();
+        EXPECT_EQ(LevelError(ReadText(entry.path()), label), "") << label;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace

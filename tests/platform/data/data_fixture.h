@@ -29,6 +29,15 @@ protected:
         }
         return "";
     }
+    // The same for text read as a whole level (Assets::BuildLevelFromText).
+    std::string LevelError(const std::string& text, const std::string& label) {
+        try {
+            (void)assets.BuildLevelFromText(text, label);
+        } catch (const DataError& error) {
+            return error.what();
+        }
+        return "";
+    }
 
     Assets assets{TestData() / "assets"};
 };

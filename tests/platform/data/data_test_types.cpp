@@ -102,6 +102,7 @@ void RegisterDataTestTypes(TypeRegistry& registry) {
         .Field("ammo", &Gun::ammo)
         .Field("muzzle", &Gun::muzzle);
     registry.Declare<Needy>("Needy").Field("target", &Needy::target).Required().NonNull();
+    registry.Declare<Tethered>("Tethered").Field("post", &Tethered::post).NonNull();
 }
 
 namespace {}  // namespace

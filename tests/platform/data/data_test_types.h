@@ -87,4 +87,11 @@ public:
     Ref<GameObject> target;
 };
 
+// A component that cannot work without its post, which a template may leave for the file that
+// includes it to fill.
+class Tethered : public Component {
+public:
+    Ref<GameObject> post;
+};
+
 }  // namespace sky::test
