@@ -11,6 +11,7 @@
 #include "flow/level_check.h"
 #include "platform/core/mathf.h"
 #include "platform/core/project_settings.h"
+#include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/physics/box_collider.h"
@@ -165,18 +166,66 @@ void CheckHostages(const GameObject& level, const std::vector<const GameObject*>
     }
 }
 
+// The paths ({"ref": "A/B"}) every reference field of the level's components points at.
+void CollectReferencePaths(const nlohmann::json& value, std::set<std::string>& paths) {
+    if (value.is_object()) {
+        const auto ref = value.find("ref");
+        if (ref != value.end() && ref->is_string()) {
+            paths.insert(ref->get<std::string>());
+        }
+    }
+    if (value.is_structured()) {
+        for (const auto& item : value) {
+            CollectReferencePaths(item, paths);
+        }
+    }
+}
+
+std::set<std::string> ReferencePaths(const std::vector<const GameObject*>& objects) {
+    std::set<std::string> paths;
+    for (const GameObject* object : objects) {
+        for (std::size_t i = 1; i < object->componentCount(); ++i) {
+            const Component& component = object->component(i);
+            for (const TypeInfo* type = component.type(); type != nullptr; type = type->base()) {
+                for (const auto& field : type->fields) {
+                    CollectReferencePaths(field->Write(type->castConst(&component)), paths);
+                }
+            }
+        }
+    }
+    return paths;
+}
+
+// The object's path as a reference writes it: its names below the topmost root.
+std::string ReferencePathOf(const GameObject& object) {
+    const std::string path = object.Path();
+    const std::size_t slash = path.find('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
+
+bool AnyReferenceGoesThrough(const std::set<std::string>& paths, const std::string& path) {
+    const auto first = paths.lower_bound(path);
+    return first != paths.end() && first->compare(0, path.size(), path) == 0 &&
+           (first->size() == path.size() || (*first)[path.size()] == '/');
+}
+
+// Two children of one name matter only where a reference goes by that name: a path reaches the
+// first of them alone. Props repeated under a parent that nothing references are fine.
 void CheckSiblingNames(const GameObject& level, const std::vector<const GameObject*>& objects,
                        const std::string& file, std::vector<LevelProblem>& problems) {
+    const std::set<std::string> paths = ReferencePaths(objects);
     for (const GameObject* object : objects) {
         std::set<std::string> seen;
         std::set<std::string> reported;
         for (std::size_t i = 0; i < object->childCount(); ++i) {
-            const std::string& name = object->child(i).name();
-            if (!seen.insert(name).second && reported.insert(name).second) {
+            const GameObject& child = object->child(i);
+            const std::string& name = child.name();
+            if (!seen.insert(name).second && reported.insert(name).second &&
+                AnyReferenceGoesThrough(paths, ReferencePathOf(child))) {
                 problems.push_back({file, PathOf(*object, level),
                                     "two children are named \"" + name +
-                                        "\"; a reference by path reaches only the first, so "
-                                        "give each its own name",
+                                        "\" and a reference goes by that name; it reaches only "
+                                        "the first, so give each its own name",
                                     true, object});
             }
         }

@@ -125,21 +125,23 @@ std::vector<Planted> PlantedProblems() {
     // Warnings.
     level("levels/level09.json", "level02.json", [](json& d) {
         json& rescue = d["children"][ChildIndex(d, "Rescue")]["children"];
-        for (int i = 4; i <= 6; ++i) {
+        for (int i = 4; i <= 8; ++i) {
             json more = rescue[1];
             more["name"] = "Hostage" + std::to_string(i);
             more["transform"]["position"] = {2 * i, 0, -2};
             rescue.push_back(more);
         }
         return std::string(
-            "warning: levels/level09.json: /children/9 (Canvas): the level has 6 "
-            "hostages but the HUD (UIManager.hostageImages) only 5 icons");
+            "warning: levels/level09.json: /children/9 (Canvas): the level has 8 "
+            "hostages but the HUD (UIManager.hostageImages) only 7 icons");
     });
     level("levels/level10.json", "level02.json", [](json& d) {
-        const std::size_t rescue = ChildIndex(d, "Rescue");
-        d["children"][rescue]["children"][2]["name"] = "Hostage1";
-        return "warning: " + Place("levels/level10.json", rescue, "Rescue") +
-               ": two children are named \"Hostage1\"";
+        // The patrol's path goes by name: a second "Path1" beside it hides nothing from a
+        // reader, but the reference reaches only the first.
+        const std::size_t paths = ChildIndex(d, "Paths");
+        d["children"][paths]["children"].push_back({{"name", "Path1"}});
+        return "warning: " + Place("levels/level10.json", paths, "Paths") +
+               ": two children are named \"Path1\"";
     });
     level("levels/level11.json", "level02.json", [](json& d) {
         const std::size_t rescue = ChildIndex(d, "Rescue");

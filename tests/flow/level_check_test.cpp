@@ -157,12 +157,15 @@ TEST_F(LevelCheckTest, TheLoaderPlaysALevelWithWarningsAndLogsThem) {
             warnings.emplace_back(line);
         }
     });
-    StartLoader({LevelTemplate("Twins", R"(, {"name": "Hostage", "tag": "Hostage"})")});
+    // The second hostage shares the first's name, and the mover's reference goes by that name.
+    StartLoader({LevelTemplate("Twins", R"(, {"name": "Hostage", "tag": "Hostage"},
+        {"name": "Mover", "components": [{"type": "MovingObjects", "point": {"ref": "Hostage"}}]})")});
     EXPECT_FALSE(LevelLoader::CurrentLevel.IsEmpty()) << "a warning does not refuse the level";
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0],
-              "levels/Twins.json: (the level's root): two children are named \"Hostage\"; a "
-              "reference by path reaches only the first, so give each its own name");
+              "levels/Twins.json: (the level's root): two children are named \"Hostage\" and a "
+              "reference goes by that name; it reaches only the first, so give each its own "
+              "name");
 }
 
 }  // namespace
