@@ -25,7 +25,7 @@ struct Options {
     std::optional<long> checksumEvery;    // frames between checksum events
     std::optional<long> level;            // --level: the level to open, from 1
     bool watch = false;
-    std::optional<std::string> check;     // --check, with its folder (empty: the shipped files)
+    std::optional<std::string> check;  // --check, with its folder (empty: the shipped files)
     bool schema = false;
     bool autopilot = false;  // the built-in player drives the finger
     bool skipLogo = false;
