@@ -74,6 +74,7 @@ GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     }
     GameObject* raw = child.get();
     raw->parent_ = this;
+    raw->transform().MarkWorldStale();
     children_.push_back(std::move(child));
     return raw;
 }
