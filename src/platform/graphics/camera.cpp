@@ -15,24 +15,71 @@ namespace {
 // The smallest depth a point is projected at; keeps points on the camera plane finite.
 constexpr float kMinimumDepth = 1e-6f;
 
-Camera* FindMainIn(const GameObject& object) {
-    if (!object.activeSelf()) {
-        return nullptr;
+int Depth(const GameObject& object) {
+    int depth = 0;
+    for (const GameObject* up = object.parent(); up != nullptr; up = up->parent()) {
+        ++depth;
     }
-    if (object.CompareTag("MainCamera")) {
-        for (std::size_t i = 0; i < object.componentCount(); ++i) {
-            auto* camera = dynamic_cast<Camera*>(&object.component(i));
-            if (camera != nullptr && camera->isActiveAndEnabled()) {
-                return camera;
+    return depth;
+}
+
+// The place of an object among its parent's children, or among the world's roots.
+std::size_t SiblingIndex(const World& world, const GameObject& object) {
+    if (const GameObject* parent = object.parent()) {
+        for (std::size_t i = 0; i < parent->childCount(); ++i) {
+            if (&parent->child(i) == &object) {
+                return i;
             }
         }
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        if (Camera* found = FindMainIn(object.child(i))) {
-            return found;
+    for (std::size_t i = 0; i < world.rootCount(); ++i) {
+        if (&world.root(i) == &object) {
+            return i;
         }
     }
-    return nullptr;
+    return world.rootCount();
+}
+
+// Whether a comes before b in tree order (depth first, a parent before its children), found
+// from the two chains up to the root rather than a walk of the whole tree.
+bool ComesBefore(const World& world, const GameObject& a, const GameObject& b) {
+    const GameObject* left = &a;
+    const GameObject* right = &b;
+    int leftDepth = Depth(a);
+    int rightDepth = Depth(b);
+    for (; leftDepth > rightDepth; --leftDepth) {
+        left = left->parent();
+    }
+    for (; rightDepth > leftDepth; --rightDepth) {
+        right = right->parent();
+    }
+    if (left == right) {
+        // One is an ancestor of the other (or they are the same object).
+        return Depth(a) < Depth(b);
+    }
+    while (left->parent() != right->parent()) {
+        left = left->parent();
+        right = right->parent();
+    }
+    return SiblingIndex(world, *left) < SiblingIndex(world, *right);
+}
+
+// The place of a camera among its object's components.
+std::size_t ComponentIndex(const Camera& camera) {
+    const GameObject& object = camera.gameObject();
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        if (&object.component(i) == &camera) {
+            return i;
+        }
+    }
+    return object.componentCount();
+}
+
+bool IsBefore(const World& world, const Camera& a, const Camera& b) {
+    if (&a.gameObject() == &b.gameObject()) {
+        return ComponentIndex(a) < ComponentIndex(b);
+    }
+    return ComesBefore(world, a.gameObject(), b.gameObject());
 }
 
 }  // namespace
@@ -85,8 +132,8 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::main(const World& world) {
-    // Cheap in the usual case of one tagged camera: the live cameras are few. Only when several
-    // qualify does the tree decide which comes first.
+    // The live cameras are few: of those that qualify, the first in tree order wins, found by
+    // comparing their places rather than by walking the tree.
     const RenderLists* lists = world.FindSystem<RenderLists>();
     if (lists == nullptr) {
         return nullptr;
@@ -102,12 +149,14 @@ Camera* Camera::main(const World& world) {
     if (candidates <= 1) {
         return only;
     }
-    for (std::size_t i = 0; i < world.rootCount(); ++i) {
-        if (Camera* found = FindMainIn(world.root(i))) {
-            return found;
+    Camera* first = nullptr;
+    for (Camera* camera : lists->cameras()) {
+        if (camera->CompareTag("MainCamera") && camera->isActiveAndEnabled() &&
+            (first == nullptr || IsBefore(world, *camera, *first))) {
+            first = camera;
         }
     }
-    return nullptr;
+    return first;
 }
 
 }  // namespace sky
