@@ -60,6 +60,9 @@ void OpenStore(const Options& options) {
 int RunWithTrace(const Options& options) {
     try {
         Random::InitState(options.seed);
+        if (options.verbose) {
+            Log::SetLevel(LogLevel::Debug);
+        }
         Haptics::Reset();
         Pointer::Reset();
         OpenStore(options);

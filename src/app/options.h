@@ -24,6 +24,7 @@ struct Options {
     std::optional<long> checksumEvery;    // frames between checksum events
     bool skipLogo = false;
     bool resetProgress = false;
+    bool verbose = false;  // debug lines on the log too
     bool help = false;
     bool version = false;
 };

@@ -83,9 +83,10 @@ TEST(CommandLine, NumberRangesHoldTheirEnds) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
-    for (const char* option : {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed",
-                               "--data-dir", "--input", "--record", "--trace", "--checksum-every",
-                               "--skip-logo", "--reset-progress", "--help", "--version"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--input",
+          "--record", "--trace", "--checksum-every", "--skip-logo", "--reset-progress", "--verbose",
+          "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
