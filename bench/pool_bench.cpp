@@ -19,9 +19,14 @@ constexpr auto kShotPool = static_cast<ObjectPoolEnum>(1);
 void BM_PoolTakeReturn(benchmark::State& state) {
     World world;
     auto* pooler = world.CreateGameObject("Pooler")->AddComponent<ObjectPooler>();
-    pooler->poolObjects.push_back(
-        {"1", Assets::Get().LoadTemplateRef("templates/enemies/enemy_bullet.json"), kBurst,
-         ExpandType::UseLast});
+    Assets& assets = Assets::Get();
+    pooler->poolObjects.push_back({"1",
+                                   assets.LoadTemplateRef("templates/enemies/enemy_bullet.json"),
+                                   kBurst, ExpandType::UseLast});
+    // What a shot takes when it hits something.
+    pooler->poolObjects.push_back({"bullet_hit",
+                                   assets.LoadTemplateRef("templates/effects/bullet_hit.json"), 16,
+                                   ExpandType::UseLast});
     world.Step(1.0f / 60.0f);
     std::vector<GameObject*> taken(kBurst, nullptr);
     auto burst = [&] {
