@@ -10,8 +10,7 @@
 namespace sky {
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    localRotation_ = glm::normalize(rotation);
-    MarkWorldStale();
+    Assign(localRotation_, glm::normalize(rotation));
 }
 
 void Transform::MarkTreeStale() {
@@ -50,8 +49,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& position) {
     const Transform* up = parent();
-    localPosition_ = up != nullptr ? up->InverseTransformPoint(position) : position;
-    MarkWorldStale();
+    Assign(localPosition_, up != nullptr ? up->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::rotation() const {
@@ -62,8 +60,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& rotation) {
     const Transform* up = parent();
     const Quaternion local = up != nullptr ? glm::inverse(up->rotation()) * rotation : rotation;
-    localRotation_ = glm::normalize(local);
-    MarkWorldStale();
+    Assign(localRotation_, glm::normalize(local));
 }
 
 Vector3 Transform::lossyScale() const {
@@ -84,8 +81,7 @@ Vector3 Transform::localEulerAngles() const {
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    localRotation_ = mathf::Euler(degrees);
-    MarkWorldStale();
+    Assign(localRotation_, mathf::Euler(degrees));
 }
 
 Vector3 Transform::right() const {

@@ -4,6 +4,7 @@
 // chain, or the object moves in the hierarchy: a change anywhere up the chain is seen at once,
 // and reading an unchanged pose costs no walk up the chain. The kept values are the ones the
 // chain would give when read, bit for bit.
+#include <cstring>
 #include <string>
 
 #include "platform/core/types.h"
@@ -14,17 +15,11 @@ namespace sky {
 class Transform final : public Component {
 public:
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) {
-        localPosition_ = position;
-        MarkWorldStale();
-    }
+    void SetLocalPosition(const Vector3& position) { Assign(localPosition_, position); }
     const Quaternion& localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& rotation);
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) {
-        localScale_ = scale;
-        MarkWorldStale();
-    }
+    void SetLocalScale(const Vector3& scale) { Assign(localScale_, scale); }
 
     Vector3 position() const;
     void SetPosition(const Vector3& position);
@@ -82,6 +77,15 @@ private:
         }
     }
     void ComputeWorld() const;
+    // Sets a local value; the kept world values go stale only when its bits change, so that a
+    // pose written again every frame (layouts, followers at rest) costs no refresh.
+    template <class T>
+    void Assign(T& local, const T& value) {
+        if (std::memcmp(&local, &value, sizeof(T)) != 0) {
+            local = value;
+            MarkWorldStale();
+        }
+    }
 
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -2,6 +2,9 @@
 // bit for bit, what walking the chain from the local values gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/vector_math.h"
@@ -27,14 +30,19 @@ Vector3 ChainScale(const Transform& t) {
     return t.parent() != nullptr ? ChainScale(*t.parent()) * t.localScale() : t.localScale();
 }
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 void ExpectMatchesChain(const Transform& t) {
-    EXPECT_EQ(t.localToWorldMatrix(), ChainMatrix(t)) << t.name();
-    EXPECT_EQ(t.rotation(), ChainRotation(t)) << t.name();
-    EXPECT_EQ(t.lossyScale(), ChainScale(t)) << t.name();
+    EXPECT_TRUE(SameBits(t.localToWorldMatrix(), ChainMatrix(t))) << t.name();
+    EXPECT_TRUE(SameBits(t.rotation(), ChainRotation(t))) << t.name();
+    EXPECT_TRUE(SameBits(t.lossyScale(), ChainScale(t))) << t.name();
     const Vector3 chainPosition =
         t.parent() != nullptr ? Vector3(ChainMatrix(*t.parent()) * Vector4(t.localPosition(), 1.0f))
                               : t.localPosition();
-    EXPECT_EQ(t.position(), chainPosition) << t.name();
+    EXPECT_TRUE(SameBits(t.position(), chainPosition)) << t.name();
 }
 
 class TransformCache : public ::testing::Test {
@@ -89,6 +97,19 @@ TEST_F(TransformCache, AChangeUpTheChainReachesEveryDescendant) {
     EXPECT_EQ(leaf->transform().lossyScale(), Vector3(2.0f, 0.5f, 3.0f));
     leaf->transform().Translate({0.0f, 0.0f, 1.0f});
     ExpectAllMatch();
+}
+
+// Writing the same value again keeps what is kept; a value that differs only in its bits (the
+// sign of a zero) still refreshes it.
+TEST_F(TransformCache, RewritingAValueRefreshesOnlyWhenItsBitsChange) {
+    middle->transform().SetLocalPosition(middle->transform().localPosition());
+    top->transform().SetLocalScale(top->transform().localScale());
+    ExpectAllMatch();
+    top->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    ReadAll();
+    top->transform().SetLocalPosition({-0.0f, 1.0f, 0.0f});
+    ExpectAllMatch();
+    EXPECT_TRUE(std::signbit(top->transform().localPosition().x));
 }
 
 TEST_F(TransformCache, ReparentingRefreshesTheMovedTree) {
