@@ -7,6 +7,7 @@
 #include "platform/core/mathf.h"
 #include "platform/graphics/render_lists.h"
 #include "platform/input/pointer.h"
+#include "platform/scene/hierarchy_moves.h"
 #include "platform/scene/world.h"
 
 namespace sky {
@@ -75,11 +76,27 @@ std::size_t ComponentIndex(const Camera& camera) {
     return object.componentCount();
 }
 
+// The last order worked out, kept while no object has moved in the hierarchy: the main camera
+// is asked for many times a frame (every world-space graphic), always about the same cameras.
+struct OrderMemo {
+    ObjectId first;
+    ObjectId second;
+    std::uint64_t moves = 0;
+    bool firstBefore = false;
+};
+
 bool IsBefore(const World& world, const Camera& a, const Camera& b) {
     if (&a.gameObject() == &b.gameObject()) {
         return ComponentIndex(a) < ComponentIndex(b);
     }
-    return ComesBefore(world, a.gameObject(), b.gameObject());
+    static OrderMemo memo;
+    const ObjectId first = a.gameObject().id();
+    const ObjectId second = b.gameObject().id();
+    if (memo.first != first || memo.second != second || memo.moves != HierarchyMoves::count) {
+        memo = {first, second, HierarchyMoves::count,
+                ComesBefore(world, a.gameObject(), b.gameObject())};
+    }
+    return memo.firstBefore;
 }
 
 }  // namespace

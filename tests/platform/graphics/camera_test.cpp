@@ -141,6 +141,10 @@ TEST(MainCamera, TheFirstInTreeOrderWinsWhateverOrderTheCamerasCameIn) {
     EXPECT_EQ(Camera::main(world), second);
     rig->SetActive(false);
     EXPECT_EQ(Camera::main(world), later);
+    rig->SetActive(true);
+    EXPECT_EQ(Camera::main(world), second);
+    rig->transform().SetParent(&other->transform());
+    EXPECT_EQ(Camera::main(world), later) << "moved below the other camera's object";
 }
 
 TEST(MainCamera, IsNullWithoutATaggedCamera) {
