@@ -24,21 +24,25 @@ int Depth(const GameObject& object) {
     return depth;
 }
 
-// The place of an object among its parent's children, or among the world's roots.
-std::size_t SiblingIndex(const World& world, const GameObject& object) {
-    if (const GameObject* parent = object.parent()) {
+// Whether sibling a comes before sibling b among their parent's children (or the world's
+// roots): one scan that stops at the first of the two.
+bool SiblingBefore(const World& world, const GameObject& a, const GameObject& b) {
+    if (const GameObject* parent = a.parent()) {
         for (std::size_t i = 0; i < parent->childCount(); ++i) {
-            if (&parent->child(i) == &object) {
-                return i;
+            const GameObject* child = &parent->child(i);
+            if (child == &a || child == &b) {
+                return child == &a;
             }
         }
+        return false;
     }
     for (std::size_t i = 0; i < world.rootCount(); ++i) {
-        if (&world.root(i) == &object) {
-            return i;
+        const GameObject* root = &world.root(i);
+        if (root == &a || root == &b) {
+            return root == &a;
         }
     }
-    return world.rootCount();
+    return false;
 }
 
 // Whether a comes before b in tree order (depth first, a parent before its children), found
@@ -62,7 +66,7 @@ bool ComesBefore(const World& world, const GameObject& a, const GameObject& b) {
         left = left->parent();
         right = right->parent();
     }
-    return SiblingIndex(world, *left) < SiblingIndex(world, *right);
+    return SiblingBefore(world, *left, *right);
 }
 
 // The place of a camera among its object's components.

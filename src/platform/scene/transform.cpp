@@ -5,6 +5,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/vector_math.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/hierarchy_moves.h"
 #include "platform/scene/world.h"
 
 namespace sky {
@@ -150,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     World* world = self.world_;
     std::unique_ptr<GameObject> owned;
+    ++HierarchyMoves::count;
     if (world != nullptr) {
         owned = world->DetachFromParent(self);
     } else {

@@ -8,7 +8,6 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/scene/guarded_call.h"
-#include "platform/scene/hierarchy_moves.h"
 #include "platform/scene/tree_copier.h"
 
 namespace sky {
@@ -98,7 +97,6 @@ std::unique_ptr<GameObject> World::DetachFromParent(GameObject& object) {
     siblings.erase(it);
     object.parent_ = nullptr;
     object.transform().MarkWorldStale();
-    ++HierarchyMoves::count;
     return owned;
 }
 
