@@ -4,11 +4,62 @@
 #include <cstdlib>
 #include <new>
 
+// Counts every heap allocation of the benchmark executable: operator new and, so that Bullet's
+// and the C library's own allocations show as well, malloc, calloc and realloc. The C functions
+// are replaced by forwarding to glibc's own entry points; operator new goes through the counted
+// malloc, so each allocation is counted once. Sanitizers replace the allocator themselves, so
+// a sanitized build counts operator new only.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKYHOOK_COUNT_C_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKYHOOK_COUNT_C_ALLOCATIONS 0
+#endif
+#endif
+#if !defined(SKYHOOK_COUNT_C_ALLOCATIONS) && defined(__GLIBC__)
+#define SKYHOOK_COUNT_C_ALLOCATIONS 1
+#endif
+#if !defined(SKYHOOK_COUNT_C_ALLOCATIONS)
+#define SKYHOOK_COUNT_C_ALLOCATIONS 0
+#endif
+
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
 
-void* Allocate(std::size_t size) {
+void Count() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+#if SKYHOOK_COUNT_C_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
+void* malloc(std::size_t size) {
+    Count();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    Count();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    Count();
+    return __libc_realloc(p, size);
+}
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)
+}
+#endif
+
+namespace {
+
+void* Allocate(std::size_t size) {
+#if !SKYHOOK_COUNT_C_ALLOCATIONS
+    Count();
+#endif
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
@@ -16,7 +67,8 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    // glibc's aligned_alloc does not go through malloc.
+    Count();
     const std::size_t alignment = static_cast<std::size_t>(align);
     const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
     if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) {
@@ -25,7 +77,6 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     throw std::bad_alloc();
 }
 }  // namespace
-
 std::uint64_t sky::bench::AllocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
 }

@@ -8,6 +8,7 @@ class TypeRegistry;
 namespace bench {
 void RegisterPhysicsBenchTypes(TypeRegistry& registry);
 void RegisterDataBenchTypes(TypeRegistry& registry);
+void RegisterLevelPlayBenchmarks();
 }  // namespace bench
 }  // namespace sky
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     sky::bench::RegisterPhysicsBenchTypes(registry);
     RegisterFrameBenchTypes(registry);
     sky::bench::RegisterDataBenchTypes(registry);
+    sky::bench::RegisterLevelPlayBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -14,10 +14,13 @@
 #include "alloc_counter.h"
 #include "platform/data/inspector_event.h"
 #include "platform/data/type_registry.h"
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/primitive_mesh.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/cone_twist_joint.h"
 #include "platform/physics/hinge_joint.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -132,6 +135,94 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["resting"] = resting;
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// Sentries' view cones and shots: 200 kinematic bodies with convex cone triggers, turning on
+// the spot, and 500 small kinematic shots with trigger spheres flying through them in straight
+// lines (each comes back at the other side of the field), every cone reporting what it sees.
+constexpr int kCones = 200;
+constexpr int kShots = 500;
+constexpr float kField = 60.0f;
+
+Vector3 ShotPosition(int i, float time) {
+    const float lane = static_cast<float>(i % 50) * (kField / 50.0f) - 0.5f * kField;
+    const float start = static_cast<float>(i) * 7.3f;
+    const float along = std::fmod(start + 20.0f * time, kField) - 0.5f * kField;
+    return i % 2 == 0 ? Vector3(along, 1.0f, lane) : Vector3(lane, 1.2f, along);
+}
+
+struct TriggerScene {
+    TriggerScene() {
+        auto cone = std::make_shared<Mesh>(PrimitiveMesh(PrimitiveType::Cone));
+        for (int i = 0; i < kCones; ++i) {
+            GameObject* sentry = world->CreateGameObject("Sentry");
+            sentry->transform().SetPosition(Vector3(static_cast<float>(i % 20) * 3.0f - 30.0f, 1.0f,
+                                                    static_cast<float>(i / 20) * 6.0f - 30.0f));
+            sentry->AddComponent<Rigidbody>()->isKinematic = true;
+            GameObject* view = sentry->CreateChild("Cone");
+            view->transform().SetLocalEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+            view->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 3.5f));
+            view->transform().SetLocalScale(Vector3(4.0f, 7.0f, 2.0f));
+            auto* collider = view->AddComponent<MeshCollider>();
+            collider->SetSharedMesh(cone);
+            collider->SetConvex(true);
+            collider->isTrigger = true;
+            counters.push_back(view->AddComponent<ReportCounter>());
+            sentries.push_back(&sentry->transform());
+        }
+        for (int i = 0; i < kShots; ++i) {
+            GameObject* shot = world->CreateGameObject("Shot");
+            shot->transform().SetPosition(ShotPosition(i, 0.0f));
+            shot->AddComponent<Rigidbody>()->isKinematic = true;
+            auto* sphere = shot->AddComponent<SphereCollider>();
+            sphere->radius = 0.1f;
+            sphere->isTrigger = true;
+            shots.push_back(&shot->transform());
+        }
+        physics = &world->System<PhysicsWorld>();
+        for (int i = 0; i < kWarmUpSteps; ++i) {
+            Step();
+        }
+    }
+
+    void Step() {
+        time += kStep;
+        for (int i = 0; i < kCones; ++i) {
+            sentries[static_cast<std::size_t>(i)]->SetEulerAngles(
+                Vector3(0.0f, 30.0f * time + static_cast<float>(i) * 17.0f, 0.0f));
+        }
+        for (int i = 0; i < kShots; ++i) {
+            shots[static_cast<std::size_t>(i)]->SetPosition(ShotPosition(i, time));
+        }
+        physics->FixedStep(kStep);
+    }
+
+    std::unique_ptr<World> world = std::make_unique<World>();
+    PhysicsWorld* physics = nullptr;
+    std::vector<Transform*> sentries;
+    std::vector<Transform*> shots;
+    std::vector<ReportCounter*> counters;
+    float time = 0.0f;
+};
+
+void BM_PhysicsTriggers(benchmark::State& state) {
+    TriggerScene scene;
+    long before = 0;
+    for (const ReportCounter* counter : scene.counters) {
+        before += counter->reports;
+    }
+    AllocationScope scope;
+    for (auto _ : state) {
+        scene.Step();
+    }
+    scope.Report(state);
+    long after = 0;
+    for (const ReportCounter* counter : scene.counters) {
+        after += counter->reports;
+    }
+    state.counters["reports"] = benchmark::Counter(static_cast<double>(after - before) /
+                                                   static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PhysicsTriggers)->Unit(benchmark::kMicrosecond);
 
 // The same scene and step written against Bullet alone: kinematic poses set, one step,
 // dynamic poses read back, and the manifolds scanned for trigger overlaps.

@@ -5,6 +5,7 @@
 #include "alloc_counter.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
+#include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/tween_system.h"
@@ -35,6 +36,54 @@ void BM_TweenAdvance(benchmark::State& state) {
     state.counters["tweens"] = static_cast<double>(tweens.activeCount());
 }
 BENCHMARK(BM_TweenAdvance)->Unit(benchmark::kMicrosecond);
+
+// 10,000 float value tweens (0 to 1 in 1 s, out-quad) advanced by one frame: the cost of the
+// tween system's own bookkeeping per tween. The tweens restart once they end so that every
+// iteration does the same work; creating them after the capacity is reserved allocates
+// nothing (the "create_allocs" counter).
+constexpr int kValueTweens = 10000;
+
+void BM_TweenValueAdvance(benchmark::State& state) {
+    World world;
+    Tween::SetCapacity(kValueTweens, 0);
+    std::vector<float> values(kValueTweens, 0.0f);
+    const std::uint64_t before = bench::AllocationCount();
+    for (int i = 0; i < kValueTweens; ++i) {
+        float* out = &values[static_cast<std::size_t>(i)];
+        Tween::Value(0.0f, 1.0f, 1.0f, [out](float v) { *out = v; })
+            .SetEase(Ease::OutQuad)
+            .SetLoops(kInfiniteLoops, LoopType::Restart);
+    }
+    const std::uint64_t created = bench::AllocationCount() - before;
+    TweenSystem& tweens = world.System<TweenSystem>();
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        tweens.Advance(kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+    }
+    allocations.Report(state);
+    state.counters["create_allocs"] = static_cast<double>(created);
+}
+BENCHMARK(BM_TweenValueAdvance)->Unit(benchmark::kMicrosecond);
+
+// The floor for the work above: the same eased values in a plain loop over an array of
+// elapsed times.
+void BM_TweenValueAdvance_Baseline(benchmark::State& state) {
+    std::vector<float> elapsed(kValueTweens, 0.0f);
+    std::vector<float> values(kValueTweens, 0.0f);
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < elapsed.size(); ++i) {
+            float t = elapsed[i] + kFrame;
+            t = t >= 1.0f ? t - 1.0f : t;
+            elapsed[i] = t;
+            values[i] = 0.0f + (1.0f - 0.0f) * Evaluate(Ease::OutQuad, t);
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    allocations.Report(state);
+}
+BENCHMARK(BM_TweenValueAdvance_Baseline)->Unit(benchmark::kMicrosecond);
 
 // 1,000 value tweens started with a completion and run to their end in one frame.
 void BM_TweenChurn(benchmark::State& state) {

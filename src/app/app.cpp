@@ -106,6 +106,9 @@ void OpenStore(const Options& options) {
 int RunWithTrace(const Options& options) {
     try {
         Random::InitState(options.seed);
+        if (options.verbose) {
+            Log::SetLevel(LogLevel::Debug);
+        }
         Haptics::Reset();
         Audio::Reset();
         Audio::SetEnabled(!options.mute);

@@ -170,6 +170,9 @@ const OptionRow kRows[] = {
     {.name = "--reset-progress",
      .help = "clear the settings store first",
      .target = &Options::resetProgress},
+    {.name = "--verbose",
+     .help = "also log debug lines (such as each level's load time)",
+     .target = &Options::verbose},
     {.name = "--help", .help = "show this help", .target = &Options::help},
     {.name = "--version", .help = "show the version", .target = &Options::version},
 };

@@ -31,6 +31,7 @@ struct Options {
     bool skipLogo = false;
     bool mute = false;
     bool resetProgress = false;
+    bool verbose = false;  // debug lines on the log too
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,8 @@
 #include "flow/level_loader.h"
 
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <string>
 
 #include "flow/level_check.h"
@@ -148,8 +150,16 @@ Routine LevelLoader::CreateAfterWait(int level, LevelLoadType loadType) {
 }
 
 void LevelLoader::CreateLevel(int level, LevelLoadType loadType) {
+    const auto started = std::chrono::steady_clock::now();
     const TemplateRef& chosen = PlayList()[static_cast<std::size_t>(level)];
     CurrentLevel = world()->Instantiate(*chosen, Vector3(0.0f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    // Wall-clock time goes to the log only: the trace must be the same in every run.
+    const std::chrono::duration<double, std::milli> took =
+        std::chrono::steady_clock::now() - started;
+    char milliseconds[32];
+    std::snprintf(milliseconds, sizeof milliseconds, "%.1f", took.count());
+    Log::Debug("level " + std::to_string(GameLevel()) + " (" + chosen.path() + ") loaded in " +
+               milliseconds + " ms");
     if (Trace::On()) {
         Trace::Emit(
             "level_loaded",

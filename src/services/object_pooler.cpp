@@ -1,5 +1,8 @@
 #include "services/object_pooler.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "flow/level_loader.h"
 #include "platform/core/errors.h"
 #include "platform/scene/world.h"
@@ -17,12 +20,26 @@ GameObject* CopyOf(const ObjectPoolItem& item) {
     return copy;
 }
 
+// The number a tag names when PoolTag would write it so; -1 for any other tag.
+std::int64_t TagNumber(const std::string& tag) {
+    // Numbers beyond this get no table entry and are found by their text.
+    constexpr std::int32_t kTableLimit = 4096;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(tag.data(), tag.data() + tag.size(), value);
+    if (error != std::errc() || end != tag.data() + tag.size() || value < 0 ||
+        value >= kTableLimit || PoolTag(static_cast<ObjectPoolEnum>(value)) != tag) {
+        return -1;
+    }
+    return value;
+}
+
 }  // namespace
 
 void ObjectPooler::Start() {
     Instance = this;
     poolList.clear();
     poolObjectsProperties.clear();
+    poolsByNumber_.clear();
     for (const ObjectPoolItem& item : poolObjects) {
         CreatePoolObject(item);
     }
@@ -36,7 +53,14 @@ void ObjectPooler::CreatePoolObject(const ObjectPoolItem& item) {
         throw DuplicateKeyError(item.tag);
     }
     CopyPool& pool = poolList[item.tag];
-    poolObjectsProperties[item.tag] = item;
+    const ObjectPoolItem& kept = poolObjectsProperties[item.tag] = item;
+    if (const std::int64_t number = TagNumber(item.tag); number >= 0) {
+        const auto index = static_cast<std::size_t>(number);
+        if (poolsByNumber_.size() <= index) {
+            poolsByNumber_.resize(index + 1);
+        }
+        poolsByNumber_[index] = {&pool, &kept};
+    }
     for (int i = 0; i < item.amountToPool; ++i) {
         GameObject* copy = CopyOf(item);
         pool.Keep(*copy);
@@ -45,14 +69,13 @@ void ObjectPooler::CreatePoolObject(const ObjectPoolItem& item) {
     }
 }
 
-GameObject* ObjectPooler::TakeWhenExhausted(const std::string& tag, CopyPool& pool) {
-    const ObjectPoolItem& item = poolObjectsProperties.at(tag);
+GameObject* ObjectPooler::TakeWhenExhausted(const ObjectPoolItem& item, CopyPool& pool) {
     switch (item.expandType) {
         case ExpandType::UseLast:
             // A pool built empty has no front copy; one whose copies were all destroyed with
             // their level hands out nothing.
             if (pool.empty() && item.amountToPool <= 0) {
-                throw IndexOutOfRangeError("pool " + tag + " has no copies");
+                throw IndexOutOfRangeError("pool " + item.tag + " has no copies");
             }
             return pool.RotateFront();
         case ExpandType::Expand:
@@ -69,10 +92,15 @@ GameObject* ObjectPooler::GetPoolObject(const std::string& tag, bool setActive,
     if (found == poolList.end()) {
         throw MissingKeyError(tag);
     }
-    CopyPool& pool = found->second;
+    return Lend(found->second, poolObjectsProperties.at(tag), setActive, spawnPosition,
+                eulerAngles);
+}
+
+GameObject* ObjectPooler::Lend(CopyPool& pool, const ObjectPoolItem& item, bool setActive,
+                               const Vector3& spawnPosition, const Vector3& eulerAngles) {
     GameObject* object = pool.FindFree();
     if (object == nullptr) {
-        object = TakeWhenExhausted(tag, pool);
+        object = TakeWhenExhausted(item, pool);
     }
     if (object == nullptr) {
         return nullptr;
@@ -86,6 +114,13 @@ GameObject* ObjectPooler::GetPoolObject(const std::string& tag, bool setActive,
 
 GameObject* ObjectPooler::GetPoolObject(ObjectPoolEnum tagEnum, bool setActive,
                                         const Vector3& spawnPosition, const Vector3& eulerAngles) {
+    const auto number = static_cast<std::int32_t>(tagEnum);
+    if (number >= 0 && static_cast<std::size_t>(number) < poolsByNumber_.size()) {
+        const PoolEntry& entry = poolsByNumber_[static_cast<std::size_t>(number)];
+        if (entry.pool != nullptr) {
+            return Lend(*entry.pool, *entry.item, setActive, spawnPosition, eulerAngles);
+        }
+    }
     return GetPoolObject(PoolTag(tagEnum), setActive, spawnPosition, eulerAngles);
 }
 
@@ -136,6 +171,7 @@ void ObjectPooler::OnLevelLoaded(LevelLoadType) {
 
 void ObjectPooler::Reset() {
     Instance.Reset();
+    poolsByNumber_.clear();
     poolList.clear();
     poolObjectsProperties.clear();
 }

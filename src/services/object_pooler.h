@@ -6,11 +6,11 @@
 // which returns every pooled copy. It starts after the first level load, so it never sees
 // FirstEnter.
 //
-// A request scans its pool from the front for a copy whose own active flag is off. An
+// A request takes the first copy from the front of its pool whose own active flag is off. An
 // exhausted pool hands out nothing (None), a new copy that the pool does not keep (Expand) or
 // its front copy, moved to the back (UseLast). Copies destroyed by others (a copy attached to a
-// level object goes with the level) are dropped from their pool when a scan or a reset meets
-// them.
+// level object goes with the level) leave their pool. A request by number finds its pool in a
+// table by that number, building and looking up no text key.
 #include <map>
 #include <string>
 #include <vector>
@@ -62,8 +62,17 @@ public:
     static void Reset();
 
 private:
+    struct PoolEntry {
+        CopyPool* pool = nullptr;
+        const ObjectPoolItem* item = nullptr;
+    };
+    // The pools whose tag is a number (as PoolTag writes it), by that number.
+    static inline std::vector<PoolEntry> poolsByNumber_;
+
     Routine DisableWithDelay(Ref<GameObject> object, float delay);
-    static GameObject* TakeWhenExhausted(const std::string& tag, CopyPool& pool);
+    static GameObject* Lend(CopyPool& pool, const ObjectPoolItem& item, bool setActive,
+                            const Vector3& spawnPosition, const Vector3& eulerAngles);
+    static GameObject* TakeWhenExhausted(const ObjectPoolItem& item, CopyPool& pool);
 };
 
 }  // namespace sky

@@ -104,7 +104,8 @@ TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option :
          {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--input",
           "--record", "--trace", "--checksum-every", "--check", "--schema", "--skip-logo",
-          "--reset-progress", "--level", "--watch", "--screenshot-width", "--help", "--version"}) {
+          "--reset-progress", "--level", "--watch", "--screenshot-width", "--verbose", "--mute",
+          "--autopilot", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -29,6 +29,21 @@ TEST(Executable, AHeadlessRunTracesItsSceneAndEnds) {
     EXPECT_EQ(line["frame"], 0);
 }
 
+// The load time of a level is on the log with --verbose, and never in the trace, which stays the
+// same from run to run.
+TEST(Executable, VerboseRunsLogEachLevelsLoadTime) {
+    const auto dir = sky::test::FreshTempDir("verbose");
+    const RunResult run = RunSkyhook(
+        "--headless --skip-logo --frames 5 --verbose --trace - "
+        "--data-dir " +
+        dir.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.log.find("level 1 (levels/level01.json) loaded in "), std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find(" ms"), std::string::npos) << run.log;
+    EXPECT_EQ(run.First("level_loaded").dump().find("ms"), std::string::npos);
+}
+
 // The README's first headless example, run as it stands there, shows the game scene's first
 // level rather than the logo.
 TEST(Executable, TheReadmesHeadlessExampleOpensTheFirstLevel) {

@@ -7,6 +7,7 @@
 #include "platform/core/mathf.h"
 #include "platform/graphics/render_lists.h"
 #include "platform/input/pointer.h"
+#include "platform/scene/hierarchy_moves.h"
 #include "platform/scene/world.h"
 
 namespace sky {
@@ -15,24 +16,91 @@ namespace {
 // The smallest depth a point is projected at; keeps points on the camera plane finite.
 constexpr float kMinimumDepth = 1e-6f;
 
-Camera* FindMainIn(const GameObject& object) {
-    if (!object.activeSelf()) {
-        return nullptr;
+int Depth(const GameObject& object) {
+    int depth = 0;
+    for (const GameObject* up = object.parent(); up != nullptr; up = up->parent()) {
+        ++depth;
     }
-    if (object.CompareTag("MainCamera")) {
-        for (std::size_t i = 0; i < object.componentCount(); ++i) {
-            auto* camera = dynamic_cast<Camera*>(&object.component(i));
-            if (camera != nullptr && camera->isActiveAndEnabled()) {
-                return camera;
+    return depth;
+}
+
+// Whether sibling a comes before sibling b among their parent's children (or the world's
+// roots): one scan that stops at the first of the two.
+bool SiblingBefore(const World& world, const GameObject& a, const GameObject& b) {
+    if (const GameObject* parent = a.parent()) {
+        for (std::size_t i = 0; i < parent->childCount(); ++i) {
+            const GameObject* child = &parent->child(i);
+            if (child == &a || child == &b) {
+                return child == &a;
             }
         }
+        return false;
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        if (Camera* found = FindMainIn(object.child(i))) {
-            return found;
+    for (std::size_t i = 0; i < world.rootCount(); ++i) {
+        const GameObject* root = &world.root(i);
+        if (root == &a || root == &b) {
+            return root == &a;
         }
     }
-    return nullptr;
+    return false;
+}
+
+// Whether a comes before b in tree order (depth first, a parent before its children), found
+// from the two chains up to the root rather than a walk of the whole tree.
+bool ComesBefore(const World& world, const GameObject& a, const GameObject& b) {
+    const GameObject* left = &a;
+    const GameObject* right = &b;
+    int leftDepth = Depth(a);
+    int rightDepth = Depth(b);
+    for (; leftDepth > rightDepth; --leftDepth) {
+        left = left->parent();
+    }
+    for (; rightDepth > leftDepth; --rightDepth) {
+        right = right->parent();
+    }
+    if (left == right) {
+        // One is an ancestor of the other (or they are the same object).
+        return Depth(a) < Depth(b);
+    }
+    while (left->parent() != right->parent()) {
+        left = left->parent();
+        right = right->parent();
+    }
+    return SiblingBefore(world, *left, *right);
+}
+
+// The place of a camera among its object's components.
+std::size_t ComponentIndex(const Camera& camera) {
+    const GameObject& object = camera.gameObject();
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        if (&object.component(i) == &camera) {
+            return i;
+        }
+    }
+    return object.componentCount();
+}
+
+// The last order worked out, kept while no object has moved in the hierarchy: the main camera
+// is asked for many times a frame (every world-space graphic), always about the same cameras.
+struct OrderMemo {
+    ObjectId first;
+    ObjectId second;
+    std::uint64_t moves = 0;
+    bool firstBefore = false;
+};
+
+bool IsBefore(const World& world, const Camera& a, const Camera& b) {
+    if (&a.gameObject() == &b.gameObject()) {
+        return ComponentIndex(a) < ComponentIndex(b);
+    }
+    static OrderMemo memo;
+    const ObjectId first = a.gameObject().id();
+    const ObjectId second = b.gameObject().id();
+    if (memo.first != first || memo.second != second || memo.moves != HierarchyMoves::count) {
+        memo = {first, second, HierarchyMoves::count,
+                ComesBefore(world, a.gameObject(), b.gameObject())};
+    }
+    return memo.firstBefore;
 }
 
 }  // namespace
@@ -85,8 +153,8 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::main(const World& world) {
-    // Cheap in the usual case of one tagged camera: the live cameras are few. Only when several
-    // qualify does the tree decide which comes first.
+    // The live cameras are few: of those that qualify, the first in tree order wins, found by
+    // comparing their places rather than by walking the tree.
     const RenderLists* lists = world.FindSystem<RenderLists>();
     if (lists == nullptr) {
         return nullptr;
@@ -102,12 +170,14 @@ Camera* Camera::main(const World& world) {
     if (candidates <= 1) {
         return only;
     }
-    for (std::size_t i = 0; i < world.rootCount(); ++i) {
-        if (Camera* found = FindMainIn(world.root(i))) {
-            return found;
+    Camera* first = nullptr;
+    for (Camera* camera : lists->cameras()) {
+        if (camera->CompareTag("MainCamera") && camera->isActiveAndEnabled() &&
+            (first == nullptr || IsBefore(world, *camera, *first))) {
+            first = camera;
         }
     }
-    return nullptr;
+    return first;
 }
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 #include "platform/scene/game_object.h"
 
 #include "platform/core/errors.h"
+#include "platform/scene/copy_pool.h"
 #include "platform/scene/world.h"
 
 namespace sky {
@@ -14,6 +15,9 @@ GameObject::GameObject(std::string name, World* world) : name_(std::move(name)),
 }
 
 GameObject::~GameObject() {
+    if (pool_ != nullptr) {
+        pool_->OnDestroyed(poolSlot_);
+    }
     // Children first, then components in reverse order of creation.
     children_.clear();
     while (!components_.empty()) {
@@ -47,6 +51,9 @@ void GameObject::SetActive(bool active) {
     }
     const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
     activeSelf_ = active;
+    if (pool_ != nullptr) {
+        pool_->OnActiveChanged(poolSlot_, active);
+    }
     if (world_ == nullptr || !parentActive) {
         return;
     }
@@ -74,6 +81,7 @@ GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     }
     GameObject* raw = child.get();
     raw->parent_ = this;
+    raw->transform().MarkWorldStale();
     children_.push_back(std::move(child));
     return raw;
 }

@@ -2,6 +2,7 @@
 // GameObject: a named node of the scene tree with a tag, a layer, an own active flag, a
 // transform and components. It owns its children and its components. Objects of a world are
 // live; objects without a world are templates (loaded level data) that are only ever copied.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace sky {
 
 template <class T>
 struct TypeSlot;
+
+class CopyPool;
 
 class GameObject final : public Object {
 public:
@@ -77,6 +80,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class CopyPool;
     explicit GameObject(std::string name, World* world);
 
     std::string name_;
@@ -88,6 +92,8 @@ private:
     World* world_ = nullptr;
     GameObject* parent_ = nullptr;
     Transform* transform_ = nullptr;  // components_[0]
+    CopyPool* pool_ = nullptr;        // the pool that keeps this object as a copy, if any
+    std::uint32_t poolSlot_ = 0;      // its place there
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };

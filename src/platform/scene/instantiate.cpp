@@ -45,6 +45,7 @@ GameObject* World::InstantiateTree(const GameObject& original, Transform* parent
     Adopt(*raw);
     if (parent != nullptr) {
         raw->parent_ = &parent->gameObject();
+        raw->transform().MarkWorldStale();
         parent->gameObject().children_.push_back(std::move(copy));
     } else {
         AttachRoot(std::move(copy));

@@ -5,12 +5,37 @@
 #include "platform/core/errors.h"
 #include "platform/core/vector_math.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/hierarchy_moves.h"
 #include "platform/scene/world.h"
 
 namespace sky {
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    localRotation_ = glm::normalize(rotation);
+    Assign(localRotation_, glm::normalize(rotation));
+}
+
+void Transform::MarkTreeStale() {
+    worldStale_ = true;
+    for (const auto& child : gameObject().children_) {
+        child->transform().MarkWorldStale();
+    }
+}
+
+// The same expressions, in the same order, as working each value out up the chain.
+void Transform::ComputeWorld() const {
+    const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1.0f), localScale_);
+    if (const Transform* up = parent()) {
+        up->RefreshWorld();
+        worldMatrix_ = up->worldMatrix_ * local;
+        worldRotation_ = up->worldRotation_ * localRotation_;
+        worldScale_ = up->worldScale_ * localScale_;
+    } else {
+        worldMatrix_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
 }
 
 Transform* Transform::parent() const {
@@ -25,23 +50,23 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& position) {
     const Transform* up = parent();
-    localPosition_ = up != nullptr ? up->InverseTransformPoint(position) : position;
+    Assign(localPosition_, up != nullptr ? up->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::rotation() const {
-    const Transform* up = parent();
-    return up != nullptr ? up->rotation() * localRotation_ : localRotation_;
+    RefreshWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
     const Transform* up = parent();
     const Quaternion local = up != nullptr ? glm::inverse(up->rotation()) * rotation : rotation;
-    localRotation_ = glm::normalize(local);
+    Assign(localRotation_, glm::normalize(local));
 }
 
 Vector3 Transform::lossyScale() const {
-    const Transform* up = parent();
-    return up != nullptr ? up->lossyScale() * localScale_ : localScale_;
+    RefreshWorld();
+    return worldScale_;
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -57,7 +82,7 @@ Vector3 Transform::localEulerAngles() const {
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    localRotation_ = mathf::Euler(degrees);
+    Assign(localRotation_, mathf::Euler(degrees));
 }
 
 Vector3 Transform::right() const {
@@ -97,10 +122,8 @@ Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
-    const Transform* up = parent();
-    return up != nullptr ? up->localToWorldMatrix() * local : local;
+    RefreshWorld();
+    return worldMatrix_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
@@ -128,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     World* world = self.world_;
     std::unique_ptr<GameObject> owned;
+    ++HierarchyMoves::count;
     if (world != nullptr) {
         owned = world->DetachFromParent(self);
     } else {
@@ -150,6 +174,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         throw InvalidCastError("a template object cannot be moved to the root");
     }
+    MarkWorldStale();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -158,6 +183,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = Vector3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
                               parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
                               parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f);
+        MarkWorldStale();
     }
     if (world != nullptr) {
         const bool nowActive = self.activeInHierarchy();

@@ -1,6 +1,10 @@
 #pragma once
 // Transform: the pose of a scene object relative to its parent. World values are worked out
-// from the parent chain on demand, so a change anywhere up the chain is seen at once.
+// from the parent chain when first read and kept until a local value changes here or up the
+// chain, or the object moves in the hierarchy: a change anywhere up the chain is seen at once,
+// and reading an unchanged pose costs no walk up the chain. The kept values are the ones the
+// chain would give when read, bit for bit.
+#include <cstring>
 #include <string>
 
 #include "platform/core/types.h"
@@ -11,11 +15,11 @@ namespace sky {
 class Transform final : public Component {
 public:
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position) { Assign(localPosition_, position); }
     const Quaternion& localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& rotation);
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vector3& scale) { Assign(localScale_, scale); }
 
     Vector3 position() const;
     void SetPosition(const Vector3& position);
@@ -55,9 +59,42 @@ public:
     Transform& root();
 
 private:
+    friend class GameObject;
+    friend class World;
+
+    // Forgets the kept world values of this object and of everything below it. An object
+    // whose values are stale has stale values below it too, so the walk stops there.
+    void MarkWorldStale() {
+        if (!worldStale_) {
+            MarkTreeStale();
+        }
+    }
+    void MarkTreeStale();
+    // Works the world values out from the parent's when they are stale.
+    void RefreshWorld() const {
+        if (worldStale_) {
+            ComputeWorld();
+        }
+    }
+    void ComputeWorld() const;
+    // Sets a local value; the kept world values go stale only when its bits change, so that a
+    // pose written again every frame (layouts, followers at rest) costs no refresh.
+    template <class T>
+    void Assign(T& local, const T& value) {
+        if (std::memcmp(&local, &value, sizeof(T)) != 0) {
+            local = value;
+            MarkWorldStale();
+        }
+    }
+
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
+
+    mutable Matrix4 worldMatrix_{1.0f};
+    mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 worldScale_{1.0f};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace sky

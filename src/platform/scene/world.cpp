@@ -84,6 +84,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 
 void World::AttachRoot(std::unique_ptr<GameObject> object) {
     object->parent_ = nullptr;
+    object->transform().MarkWorldStale();
     roots_.push_back(std::move(object));
 }
 
@@ -95,6 +96,7 @@ std::unique_ptr<GameObject> World::DetachFromParent(GameObject& object) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
     object.parent_ = nullptr;
+    object.transform().MarkWorldStale();
     return owned;
 }
 

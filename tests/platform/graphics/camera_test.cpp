@@ -121,6 +121,32 @@ TEST(MainCamera, IsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
     }
 }
 
+TEST(MainCamera, TheFirstInTreeOrderWinsWhateverOrderTheCamerasCameIn) {
+    World world;
+    GameObject* rig = world.CreateGameObject("Rig");
+    GameObject* other = world.CreateGameObject("Other");
+    other->SetTag("MainCamera");
+    Camera* later = other->AddComponent<Camera>();
+    GameObject* eye = rig->CreateChild("Arm")->CreateChild("Eye");
+    eye->SetTag("MainCamera");
+    Camera* deep = eye->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(world), deep) << "a deep child of an earlier root comes first";
+
+    rig->SetTag("MainCamera");
+    Camera* top = rig->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(world), top) << "a parent comes before its children";
+    Camera* second = rig->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(world), top) << "on one object, the first component";
+    top->SetEnabled(false);
+    EXPECT_EQ(Camera::main(world), second);
+    rig->SetActive(false);
+    EXPECT_EQ(Camera::main(world), later);
+    rig->SetActive(true);
+    EXPECT_EQ(Camera::main(world), second);
+    rig->transform().SetParent(&other->transform());
+    EXPECT_EQ(Camera::main(world), later) << "moved below the other camera's object";
+}
+
 TEST(MainCamera, IsNullWithoutATaggedCamera) {
     World world;
     world.CreateGameObject("Camera")->AddComponent<Camera>();

@@ -69,5 +69,46 @@ TEST_F(CopyPoolTest, DestroyedCopiesAreDroppedWhereARequestOrAReturnMeetsThem) {
     EXPECT_TRUE(pool.empty());
 }
 
+// The free flags follow the copies' own active flags, whoever changes them, and the order of
+// reuse follows the ring after rotations, copies kept later and copies destroyed on the way.
+TEST_F(CopyPoolTest, TheOrderOfReuseFollowsTheRingThroughRotationsKeepsAndDestroys) {
+    pool.RotateFront();  // b c a
+    Copy(2).SetActive(false);
+    Copy(0).SetActive(false);
+    EXPECT_EQ(pool.FindFree()->name(), "b") << "the front after the rotation comes first";
+    Copy(0).SetActive(true);
+    EXPECT_EQ(pool.FindFree()->name(), "a");
+
+    pool.Keep(*world.CreateGameObject("d"));  // b c a d
+    EXPECT_EQ(Names(), "bcad");
+    Copy(2).SetActive(true);
+    Copy(3).SetActive(false);
+    EXPECT_EQ(pool.FindFree()->name(), "d");
+
+    pool.RotateFront();  // c a d b
+    world.DestroyImmediate(&Copy(1));
+    EXPECT_EQ(Names(), "cdb") << "a destroyed copy leaves its place at once";
+    EXPECT_EQ(pool.FindFree()->name(), "d");
+    EXPECT_EQ(pool.RotateFront()->name(), "c");
+    EXPECT_EQ(pool.RotateFront()->name(), "d");
+}
+
+// More copies than one word of free flags, freed from the back.
+TEST(CopyPoolScale, FindsTheFirstFreeCopyAmongHundreds) {
+    World world;
+    CopyPool pool;
+    for (int i = 0; i < 200; ++i) {
+        pool.Keep(*world.CreateGameObject("copy"));
+    }
+    for (std::size_t i : {std::size_t{199}, std::size_t{130}, std::size_t{64}}) {
+        pool[i]->SetActive(false);
+        EXPECT_EQ(pool.FindFree(), pool[i].Get());
+    }
+    for (int i = 0; i < 100; ++i) {
+        pool.RotateFront();
+    }
+    EXPECT_EQ(pool.FindFree(), pool[30].Get()) << "slot 130 is now 30th from the front";
+}
+
 }  // namespace
 }  // namespace sky
