@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     float Present(World&, const FramePolicy& policy) override {
         policies.push_back(policy);
         return 0.125f;
+    }
+    void RunFrames(const std::function<bool()>& frame) override {
+        while (frame()) {
+        }
     }
 
     std::vector<WindowEvent> next;

@@ -4,6 +4,7 @@
 // paces the frames. The desktop backend (platform/backend/sdl) works over SDL and OpenGL; the
 // frame loop sees only this, so another platform is another folder beside it, chosen when the
 // program is built.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
     // Draws the world's frame, shows it, and waits until the next frame is due as the policy
     // asks. Returns the real seconds since the previous call: the time of the frame to come.
     virtual float Present(World& world, const FramePolicy& policy) = 0;
+    // Calls frame once a frame until it returns false. The desktop loops here and returns after
+    // the last frame. A browser cannot block: it calls frame from its animation frames and this
+    // never returns, and whatever frame uses stays where it is (the caller's stack included).
+    virtual void RunFrames(const std::function<bool()>& frame) = 0;
 };
 
 // The backend of this build: a window on the player's display. Throws RenderError when no
