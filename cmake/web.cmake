@@ -34,7 +34,8 @@ target_link_libraries(skyhook_web PRIVATE web_sdl2 web_bullet web_headers idbfs.
 set(web_fonts /usr/share/fonts/truetype/dejavu)
 target_link_options(skyhook_web PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sASYNCIFY=1
+  "-sASYNCIFY_IMPORTS=['WaitForAnimationFrame']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','addRunDependency','removeRunDependency']"
   # The navigation layer compiles against Recast/Detour's headers, but no browser build of the
   # library exists here; the game scene never builds a navigation mesh, so its calls stay

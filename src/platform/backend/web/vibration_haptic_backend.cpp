@@ -10,8 +10,13 @@ EM_JS(int, HasVibration, (), {
     return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;
 });
 
-// A pulse, a pause and a second pulse; a second pulse of 0 ms is left out.
+// A pulse, a pause and a second pulse; a second pulse of 0 ms is left out. Browsers refuse to
+// vibrate (and say so on the console) until the player has touched the page; until then the
+// haptic is quietly not played, as on a device without a motor.
 EM_JS(void, Vibrate, (int first, int pause, int second), {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) {
+        return;
+    }
     navigator.vibrate(second > 0 ? [first, pause, second] : first);
 });
 // clang-format on

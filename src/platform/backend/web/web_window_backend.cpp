@@ -25,6 +25,14 @@
 namespace sky {
 namespace {
 
+// clang-format off
+EM_JS(void, WaitForAnimationFrame, (), {
+    Asyncify.handleSleep(function(wakeUp) {
+        requestAnimationFrame(function() { wakeUp(); });
+    });
+});
+// clang-format on
+
 void AskForWebGl2() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -117,23 +125,20 @@ public:
         return seconds;
     }
 
+    // Each frame waits for the browser's next animation frame (the page goes on meanwhile),
+    // and the pacer picks those that run. The wait suspends the whole call stack and resumes it
+    // (Asyncify), so the run ends as on the desktop: its objects are destroyed in order and its
+    // exit code returned. (The browser's own main loop, which returns by throwing, would leave
+    // the callers' objects on a stack that C++ exception handling then hands back for reuse.)
     void RunFrames(const std::function<bool()>& frame) override {
-        frame_ = &frame;
-        // Every animation frame; the pacer picks those that run. The stack of the caller is
-        // kept as it is (nothing on it is destroyed), so frame stays valid.
-        emscripten_set_main_loop_arg(&WebWindowBackend::AnimationFrame, this, 0, true);
+        do {
+            do {
+                WaitForAnimationFrame();
+            } while (!pacer_.Due(emscripten_get_now(), targetFrameRate_));
+        } while (frame());
     }
 
 private:
-    static void AnimationFrame(void* self) {
-        auto& backend = *static_cast<WebWindowBackend*>(self);
-        if (!backend.pacer_.Due(emscripten_get_now(), backend.targetFrameRate_)) {
-            return;
-        }
-        if (!(*backend.frame_)()) {
-            emscripten_cancel_main_loop();
-        }
-    }
 
     void Translate(const SDL_Event& event, std::vector<WindowEvent>& events) const {
         switch (event.type) {
@@ -181,7 +186,6 @@ private:
     Renderer renderer_;
     RenderSources sources_;
     AnimationFramePacer pacer_;
-    const std::function<bool()>* frame_ = nullptr;
     int targetFrameRate_ = 60;
     double lastPresentMs_ = 0.0;
 };
