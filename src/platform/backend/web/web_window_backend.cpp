@@ -50,10 +50,9 @@ public:
             throw RenderError(std::string("cannot start SDL video: ") + SDL_GetError());
         }
         AskForWebGl2();
-        window_ = SDL_CreateWindow("Skyhook", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   540, 960,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
-                                       SDL_WINDOW_RESIZABLE);
+        window_ =
+            SDL_CreateWindow("Skyhook", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (window_ != nullptr) {
             context_ = SDL_GL_CreateContext(window_);
         }
@@ -139,7 +138,6 @@ public:
     }
 
 private:
-
     void Translate(const SDL_Event& event, std::vector<WindowEvent>& events) const {
         switch (event.type) {
             case SDL_WINDOWEVENT:
