@@ -160,19 +160,6 @@ async function drag(game, profile, start, distance) {
   await (profile.touch ? input.touchEnd() : input.up());
 }
 
-// The input script in the canvas's device pixels: it was written for a 540 x 960 window.
-function scaledScript(script, width) {
-  const scale = width / 540;
-  return script.split('\n').filter((line) => line.trim()).map((line) => {
-    const event = JSON.parse(line);
-    if ('x' in event) {
-      event.x *= scale;
-      event.y *= scale;
-    }
-    return JSON.stringify(event);
-  }).join('\n') + '\n';
-}
-
 const tutorialSeen = { '/store/settings.json': '{"Tutorial": 1}' };
 
 let server;
@@ -195,6 +182,22 @@ after(async () => {
   server?.close();
 });
 
+test('a browser without WebGL 2 gets a page that says so', async () => {
+  const plain = await puppeteer.launch({
+    executablePath: chromium, headless: true, args: ['--no-sandbox', '--disable-webgl'],
+  });
+  try {
+    const page = await plain.newPage();
+    await page.goto(address);
+    const message = await page.$eval('#message', (element) => ({
+      text: element.textContent, shown: getComputedStyle(element).display !== 'none' }));
+    assert.ok(message.shown);
+    assert.match(message.text, /needs WebGL 2/);
+  } finally {
+    await plain.close();
+  }
+});
+
 for (const profile of profiles) {
   describe(`on ${profile.name}`, () => {
     test('the start screen draws, and Play and a drag fly the vehicle', async () => {
@@ -213,6 +216,14 @@ for (const profile of profiles) {
           (await game.canvasPoint({ x: 0, y: 0.3 })).y - (await game.canvasPoint({ x: 0, y: 0 })).y);
         const flight = await game.waitFor('flight', (e) => e.ev === 'flight' && e.moving === true);
         assert.ok(Array.isArray(flight.position));
+
+        // The player switches to another tab: the level pauses, as a minimised window does.
+        await game.page.evaluate(() => {
+          Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+          Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        });
+        await game.waitFor('a pause', (e) => e.ev === 'state' && e.state === 'Paused');
         assert.deepEqual(game.errors, []);
       } finally {
         await context.close();
@@ -222,12 +233,11 @@ for (const profile of profiles) {
     test('an input script wins the first level, and a reload keeps the progress', async () => {
       const context = await browser.createBrowserContext();
       try {
-        const width = profile.viewport.width * profile.viewport.deviceScaleFactor;
-        const canvasWidth = Math.min(width, (profile.viewport.height *
-          profile.viewport.deviceScaleFactor * 9) / 16);
         const game = await openGame(context, profile, address, {
           arguments: ['--skip-logo', '--fixed-dt', '0.016666668', '--input', '/win.jsonl'],
-          files: { ...tutorialSeen, '/win.jsonl': scaledScript(winScript, canvasWidth) },
+          // The script's positions stay as written: steering reads pixel distances, so the same
+          // drag on the phone's larger canvas flies the same way.
+          files: { ...tutorialSeen, '/win.jsonl': winScript },
         });
         const end = await game.waitFor('the end of the level', (e) => e.ev === 'game_end', 120);
         assert.equal(end.win, true);
