@@ -32,6 +32,8 @@ target_compile_definitions(skyhook_web PRIVATE SKYHOOK_ASSETS_DIR="/assets"
   SKYHOOK_BUILD_DIR="/build")
 target_link_libraries(skyhook_web PRIVATE web_sdl2 web_bullet web_headers idbfs.js)
 set(web_fonts /usr/share/fonts/truetype/dejavu)
+# ASYNCIFY lets the frame loop wait for the browser's animation frame and carry on where it was
+# (platform/backend/web/web_window_backend.cpp).
 target_link_options(skyhook_web PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sASYNCIFY=1

@@ -52,9 +52,9 @@ public:
     // Draws the world's frame, shows it, and waits until the next frame is due as the policy
     // asks. Returns the real seconds since the previous call: the time of the frame to come.
     virtual float Present(World& world, const FramePolicy& policy) = 0;
-    // Calls frame once a frame until it returns false. The desktop loops here and returns after
-    // the last frame. A browser cannot block: it calls frame from its animation frames and this
-    // never returns, and whatever frame uses stays where it is (the caller's stack included).
+    // Calls frame once a frame until it returns false, then returns. A browser backend waits for
+    // each of the browser's animation frames in between with the call stack suspended, so the
+    // page goes on meanwhile and the run ends as the desktop's does.
     virtual void RunFrames(const std::function<bool()>& frame) = 0;
 };
 
