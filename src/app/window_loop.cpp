@@ -45,7 +45,9 @@ bool WindowLoop::Frame() {
     if (input_.autopilot) {
         input_.autopilot->Frame(frame_, world_);
     }
-    world_.Step(frameSeconds_);
+    // A fixed frame time (--fixed-dt) makes a replayed input script play as it did headless,
+    // whatever the display's pace.
+    world_.Step(options_.fixedDt.value_or(frameSeconds_));
     AfterFrame(options_, frame_, world_);
     frameSeconds_ = backend_.Present(
         world_, FramePolicy{Application::targetFrameRate(), Application::vSyncCount()});

@@ -3,8 +3,8 @@
 // build has. Before the first scene it asks for the game's frame policy, whichever scene that
 // is; every frame it then takes the backend's events (the pointer, the pause key, the window
 // losing the focus or being minimised, closing), applies the input script, steps the world
-// with the last frame's real time, adds the checksum, and has the backend show the frame and
-// pace it as Application's frame policy stands.
+// with the last frame's real time (or the fixed frame time of --fixed-dt), adds the checksum, and
+// has the backend show the frame and pace it as Application's frame policy stands.
 #include <optional>
 #include <vector>
 

@@ -23,8 +23,7 @@ int RunWindowed(const Options& options) {
         World world;
         WindowLoop loop(options, *backend, input, world);
         loop.Start();
-        while (loop.Frame()) {
-        }
+        backend->RunFrames([&loop] { return loop.Frame(); });
     }
     return FinishInput(input);
 }

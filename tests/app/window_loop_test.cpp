@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,10 @@ public:
     float Present(World&, const FramePolicy& policy) override {
         policies.push_back(policy);
         return 0.125f;
+    }
+    void RunFrames(const std::function<bool()>& frame) override {
+        while (frame()) {
+        }
     }
 
     std::vector<WindowEvent> next;
@@ -161,6 +167,19 @@ TEST_F(WindowLoopTest, ThePointerFollowsTheWindowsFingerEvents) {
     run.Send({WindowEvent::Kind::PointerUp});
     EXPECT_TRUE(Pointer::GetButtonUp());
     EXPECT_FALSE(Pointer::GetButton());
+}
+
+TEST_F(WindowLoopTest, FramesStepByTheWindowsTimeUnlessAFixedFrameTimeIsGiven) {
+    // The fake window reports 0.125 s a frame; --fixed-dt replays a script at its own pace.
+    for (const auto& [fixed, expected] : {std::pair<std::optional<float>, float>{{}, 0.125f},
+                                          std::pair<std::optional<float>, float>{0.02f, 0.02f}}) {
+        SCOPED_TRACE(fixed ? "--fixed-dt 0.02" : "the window's time");
+        app::Options options = SkipLogo();
+        options.fixedDt = fixed;
+        FakeWindowRun run(options);
+        run.Frames(3);
+        EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), expected);
+    }
 }
 
 TEST_F(WindowLoopTest, ClosingTheWindowEndsTheRunBeforeThatFrameIsStepped) {

@@ -4,6 +4,7 @@
 // paces the frames. The desktop backend (platform/backend/sdl) works over SDL and OpenGL; the
 // frame loop sees only this, so another platform is another folder beside it, chosen when the
 // program is built.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
     // Draws the world's frame, shows it, and waits until the next frame is due as the policy
     // asks. Returns the real seconds since the previous call: the time of the frame to come.
     virtual float Present(World& world, const FramePolicy& policy) = 0;
+    // Calls frame once a frame until it returns false, then returns. A browser backend waits for
+    // each of the browser's animation frames in between with the call stack suspended, so the
+    // page goes on meanwhile and the run ends as the desktop's does.
+    virtual void RunFrames(const std::function<bool()>& frame) = 0;
 };
 
 // The backend of this build: a window on the player's display. Throws RenderError when no

@@ -4,8 +4,8 @@
 // byte by byte from its low byte up, so the hash does not depend on the compiler, the
 // optimisation level or the machine's byte order. Nothing here allocates.
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/types.h"
 
@@ -22,7 +22,12 @@ public:
     }
     void AddU32(std::uint32_t value) { AddBytes(value, 4); }
     void AddU64(std::uint64_t value) { AddBytes(value, 8); }
-    void AddFloat(float value) { AddU32(std::bit_cast<std::uint32_t>(value)); }
+    // memcpy rather than std::bit_cast, which the browser build's standard library lacks.
+    void AddFloat(float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        AddU32(bits);
+    }
     void AddVector(const Vector3& value) {
         AddFloat(value.x);
         AddFloat(value.y);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/primitive_mesh.h"

@@ -1,6 +1,6 @@
 #include "platform/render/offscreen_renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include "platform/render/gl_window.h"
 #include "platform/render/render_error.h"

@@ -3,7 +3,7 @@
 // axes, blended over the scene with depth test but no depth writes, fogged like the meshes.
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include "platform/graphics/particle_draw_list.h"
 #include "platform/render/shader_program.h"

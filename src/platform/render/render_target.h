@@ -1,7 +1,7 @@
 #pragma once
 // RenderTarget: an offscreen framebuffer with colour (RGBA8), depth and stencil, so frames can
 // be drawn and read back without a visible window (screenshots, tests, benchmarks).
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include "platform/render/pixel_image.h"
 

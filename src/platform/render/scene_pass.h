@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include "platform/render/gpu_mesh_cache.h"
 #include "platform/render/shader_program.h"

@@ -7,9 +7,6 @@
 namespace sky {
 namespace {
 
-// The one line that differs for an OpenGL ES 3.0 build is "#version 300 es".
-constexpr const char* kPrelude = "#version 330 core\nprecision highp float;\n";
-
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
     isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
@@ -22,7 +19,7 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(const char* name, GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
-    const char* parts[] = {kPrelude, source};
+    const char* parts[] = {kShaderPrelude, source};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;

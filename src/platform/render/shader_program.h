@@ -2,7 +2,7 @@
 // ShaderProgram: a linked vertex and fragment shader. Sources are written once for both
 // desktop OpenGL 3.3 and OpenGL ES 3.0 / WebGL 2: only the #version line (and the default
 // precision, which desktop GLSL accepts and ignores) is put in front of them here.
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 namespace sky {
 

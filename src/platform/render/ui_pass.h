@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include "platform/render/shader_program.h"
 #include "platform/render/ui_texture_cache.h"

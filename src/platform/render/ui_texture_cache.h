@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include "platform/ui/ui_draw_list.h"
 

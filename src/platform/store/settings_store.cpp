@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/store/settings_format.h"
+#include "platform/store/stored_confirmation.h"
 
 namespace sky {
 namespace {
@@ -204,7 +205,9 @@ bool SettingsStore::Set(std::string_view key, json value) {
         return false;
     }
     if (Trace::On()) {
-        Trace::Emit("setting_written", {{"key", key}, {"value", slot}});
+        WhenStored([fields = nlohmann::json{{"key", key}, {"value", slot}}] {
+            Trace::Emit("setting_written", fields);
+        });
     }
     return true;
 }

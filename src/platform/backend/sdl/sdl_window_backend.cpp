@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/backend/sdl/frame_pacer.h"
@@ -63,6 +64,11 @@ public:
         pacer_.EndFrame(vSync ? 0 : policy.targetFrameRate);
         frameSeconds_ = pacer_.BeginFrame();
         return frameSeconds_;
+    }
+
+    void RunFrames(const std::function<bool()>& frame) override {
+        while (frame()) {
+        }
     }
 
 private:

@@ -1,0 +1,8 @@
+// The desktop links stb's implementations from Debian's libstb; the browser build compiles them
+// here, once, from the same headers.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#include <stb/stb_truetype.h>
