@@ -129,7 +129,10 @@ RunResult PlayGame(const GameRun& game) {
 }
 
 std::filesystem::path FreshTempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("skyhook-e2e-" + name);
+    // Named after the build tree too, so that two trees' suites on one machine (two clones, a
+    // sanitized tree beside the plain one) never share a folder.
+    static const std::string tree = std::to_string(std::hash<std::string>{}(SKYHOOK_EXE) % 1000000);
+    auto dir = std::filesystem::temp_directory_path() / ("skyhook-e2e-" + tree + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

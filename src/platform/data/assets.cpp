@@ -219,7 +219,9 @@ std::vector<TemplateSource> Assets::FilesUsedBy(const TemplateAsset& asset) cons
     std::vector<TemplateSource> files{asset.source()};
     std::set<std::string> seen{asset.source().key};
     for (std::size_t i = 0; i < files.size(); ++i) {
-        for (const auto* uses : {&files[i].includes, &files[i].references}) {
+        // A copy: pushing onto files below may move the entry being read.
+        const TemplateSource current = files[i];
+        for (const auto* uses : {&current.includes, &current.references}) {
             for (const std::string& key : *uses) {
                 const auto found = cache_.find(key);
                 if (found != cache_.end() && seen.insert(key).second) {
