@@ -281,6 +281,7 @@ void Simulation::Enable(Rigidbody& body) {
         return;
     }
     record->enabled = true;
+    record->depth = -1;
     CheckBody(*record);
     // Colliders below the body may belong to it again.
     scratchColliders_.clear();
@@ -892,8 +893,12 @@ void Simulation::SortWriteOrder() {
         }
         writeOrderStale_ = false;
     }
-    // Objects may have been moved in the hierarchy since the last step.
+    // Objects may have been moved in the hierarchy since the last step. Disabled bodies are
+    // not written back; enabling one marks its depth unknown.
     for (BodyRecord* record : writeOrder_) {
+        if (!record->enabled) {
+            continue;
+        }
         int depth = 0;
         for (const GameObject* object = record->body->gameObject().parent(); object != nullptr;
              object = object->parent()) {
