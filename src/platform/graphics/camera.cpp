@@ -152,16 +152,12 @@ void Camera::OnDisable() {
     world()->System<RenderLists>().Remove(*this);
 }
 
-Camera* Camera::main(const World& world) {
-    // The live cameras are few: of those that qualify, the first in tree order wins, found by
-    // comparing their places rather than by walking the tree.
-    const RenderLists* lists = world.FindSystem<RenderLists>();
-    if (lists == nullptr) {
-        return nullptr;
-    }
+namespace {
+
+Camera* FindMain(const World& world, const RenderLists& lists) {
     Camera* only = nullptr;
     int candidates = 0;
-    for (Camera* camera : lists->cameras()) {
+    for (Camera* camera : lists.cameras()) {
         if (camera->CompareTag("MainCamera")) {
             only = camera;
             ++candidates;
@@ -171,13 +167,28 @@ Camera* Camera::main(const World& world) {
         return only;
     }
     Camera* first = nullptr;
-    for (Camera* camera : lists->cameras()) {
+    for (Camera* camera : lists.cameras()) {
         if (camera->CompareTag("MainCamera") && camera->isActiveAndEnabled() &&
             (first == nullptr || IsBefore(world, *camera, *first))) {
             first = camera;
         }
     }
     return first;
+}
+
+}  // namespace
+
+Camera* Camera::main(const World& world) {
+    // The live cameras are few: of those that qualify, the first in tree order wins, found by
+    // comparing their places rather than by walking the tree.
+    const RenderLists* lists = world.FindSystem<RenderLists>();
+    if (lists == nullptr) {
+        return nullptr;
+    }
+    if (!lists->KnowsMainCamera()) {
+        lists->RememberMainCamera(FindMain(world, *lists));
+    }
+    return lists->knownMainCamera();
 }
 
 }  // namespace sky

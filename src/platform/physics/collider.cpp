@@ -49,19 +49,29 @@ void Collider::OnEnable() {
     if (owner == nullptr) {
         return;
     }
-    physics_ = &owner->System<PhysicsWorld>();
+    PhysicsWorld& physics = owner->System<PhysicsWorld>();
+    if (physics_ == &physics && slot_ != nullptr) {
+        physics.simulation().Enable(*this);
+        return;
+    }
+    OnDestroy();
+    physics_ = &physics;
     physics_->simulation().Register(*this);
 }
 
+// Kept registered while disabled, so that enabling it again (a pooled object taken)
+// rebuilds nothing.
 void Collider::OnDisable() {
     if (physics_ != nullptr) {
-        physics_->simulation().Unregister(*this);
-        physics_ = nullptr;
+        physics_->simulation().Disable(*this);
     }
 }
 
 void Collider::OnDestroy() {
-    OnDisable();
+    if (physics_ != nullptr) {
+        physics_->simulation().Unregister(*this);
+        physics_ = nullptr;
+    }
 }
 
 void Collider::MarkChanged() {

@@ -1,7 +1,9 @@
 #pragma once
 // PhysicsWorld: the physics of one world (one Bullet world per scene world), created on first
 // use with world.System<PhysicsWorld>(). Colliders, bodies and joints join it when enabled and
-// leave it when disabled, deactivated or destroyed.
+// leave it when destroyed. A disabled or deactivated collider or body is kept with its built
+// shapes and Bullet body, out of the simulation, so that enabling it again (a pooled object
+// taken) rebuilds nothing.
 //
 // Each fixed step: sync (ownership and shape changes, joints built or rebuilt, then static and
 // kinematic poses from their transforms, velocity changes and forces) -> one simulation step

@@ -113,19 +113,29 @@ void Rigidbody::OnEnable() {
     if (owner == nullptr) {
         return;
     }
-    physics_ = &owner->System<PhysicsWorld>();
+    PhysicsWorld& physics = owner->System<PhysicsWorld>();
+    if (physics_ == &physics && record_ != nullptr) {
+        physics.simulation().Enable(*this);
+        return;
+    }
+    OnDestroy();
+    physics_ = &physics;
     physics_->simulation().Register(*this);
 }
 
+// Kept registered while disabled, so that enabling it again (a pooled object taken)
+// rebuilds nothing.
 void Rigidbody::OnDisable() {
     if (physics_ != nullptr) {
-        physics_->simulation().Unregister(*this);
-        physics_ = nullptr;
+        physics_->simulation().Disable(*this);
     }
 }
 
 void Rigidbody::OnDestroy() {
-    OnDisable();
+    if (physics_ != nullptr) {
+        physics_->simulation().Unregister(*this);
+        physics_ = nullptr;
+    }
 }
 
 void Rigidbody::MarkChanged() {

@@ -217,6 +217,93 @@ void Simulation::MarkChanged(Rigidbody& body) {
     }
 }
 
+void Simulation::Disable(Collider& collider) {
+    auto* slot = static_cast<ColliderSlot*>(collider.slot_);
+    if (slot == nullptr || !slot->enabled) {
+        return;
+    }
+    reports_.Forget(slot->serial);
+    slot->enabled = false;
+    if (slot->owner != nullptr) {
+        // The body's proxies hold the shape: they leave the world, and the next flush puts
+        // them back, rebuilt without it when the body stays enabled.
+        RemoveProxy(slot->owner->rigid);
+        if (slot->owner->follower) {
+            RemoveProxy(*slot->owner->follower);
+        }
+    } else if (slot->staticProxy) {
+        RemoveProxy(*slot->staticProxy);
+    }
+    changed_ = true;
+}
+
+void Simulation::Enable(Collider& collider) {
+    auto* slot = static_cast<ColliderSlot*>(collider.slot_);
+    if (slot == nullptr || slot->enabled) {
+        return;
+    }
+    slot->enabled = true;
+    // Its body may have been disabled meanwhile; what changed while it was disabled (shape,
+    // scale, layer, parent) is seen now.
+    if (slot->owner != nullptr && !slot->owner->enabled) {
+        slot->ownerDirty = true;
+    } else if (slot->owner != nullptr && slot->proxy == nullptr) {
+        // Its body was rebuilt without it meanwhile.
+        slot->owner->dirty = true;
+    }
+    CheckSlot(*slot);
+    changed_ = true;
+}
+
+void Simulation::Disable(Rigidbody& body) {
+    auto* record = static_cast<BodyRecord*>(body.record_);
+    if (record == nullptr || !record->enabled) {
+        return;
+    }
+    record->enabled = false;
+    RemoveProxy(record->rigid);
+    if (record->follower) {
+        RemoveProxy(*record->follower);
+    }
+    // Its enabled colliders belong to another body or become static; disabled ones stay
+    // with it, so that a pooled object enabled again finds everything as it was.
+    for (ColliderSlot* slot : record->colliders) {
+        if (slot->enabled) {
+            slot->ownerDirty = true;
+        }
+    }
+    changed_ = true;
+}
+
+void Simulation::Enable(Rigidbody& body) {
+    auto* record = static_cast<BodyRecord*>(body.record_);
+    if (record == nullptr || record->enabled) {
+        return;
+    }
+    record->enabled = true;
+    record->depth = -1;
+    CheckBody(*record);
+    // Colliders below the body may belong to it again.
+    scratchColliders_.clear();
+    body.gameObject().GetComponentsInChildren<Collider>(scratchColliders_);
+    for (Collider* collider : scratchColliders_) {
+        if (auto* slot = static_cast<ColliderSlot*>(collider->slot_)) {
+            slot->ownerDirty = slot->ownerDirty || slot->owner != record;
+        }
+    }
+    changed_ = true;
+}
+
+std::size_t Simulation::colliderCount() const {
+    return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(),
+                                                  [](const auto& slot) { return slot->enabled; }));
+}
+
+std::size_t Simulation::bodyCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        bodies_.begin(), bodies_.end(), [](const auto& record) { return record->enabled; }));
+}
+
 void Simulation::DetachFromOwner(ColliderSlot& slot) {
     BodyRecord* owner = slot.owner;
     if (owner == nullptr) {
@@ -243,11 +330,16 @@ void Simulation::DetachFromOwner(ColliderSlot& slot) {
 // ---- change detection ----
 
 void Simulation::DetectChanges() {
+    // Disabled ones are checked when they are enabled again.
     for (auto& slot : slots_) {
-        CheckSlot(*slot);
+        if (slot->enabled) {
+            CheckSlot(*slot);
+        }
     }
     for (auto& record : bodies_) {
-        CheckBody(*record);
+        if (record->enabled) {
+            CheckBody(*record);
+        }
     }
     joints_.DetectChanges();
 }
@@ -309,13 +401,20 @@ void Simulation::FlushChanges() {
         return;
     }
     changed_ = false;
+    // A disabled collider keeps its owner until it is enabled again.
     for (auto& slot : slots_) {
-        if (slot->ownerDirty) {
+        if (slot->ownerDirty && slot->enabled) {
             ResolveOwner(*slot);
         }
     }
     for (auto& slot : slots_) {
+        if (!slot->enabled) {
+            continue;
+        }
         if (!slot->shapeDirty) {
+            if (slot->owner == nullptr && slot->staticProxy && !slot->staticProxy->inWorld) {
+                ReinsertStatic(*slot);
+            }
             continue;
         }
         if (slot->owner != nullptr) {
@@ -325,8 +424,13 @@ void Simulation::FlushChanges() {
         }
     }
     for (auto& record : bodies_) {
-        if (record->dirty) {
+        if (!record->enabled) {
+            continue;
+        }
+        if (record->dirty || (!record->rigid.inWorld && !BuiltForEnabledColliders(*record))) {
             RebuildBody(*record);
+        } else if (!record->rigid.inWorld) {
+            ReinsertBody(*record);
         }
     }
     // Last: the constraints need their bodies' new Bullet objects.
@@ -341,7 +445,8 @@ void Simulation::ResolveOwner(ColliderSlot& slot) {
          object = object->parent()) {
         slot.chain.push_back({object, object->id()});
         const Rigidbody* body = object->GetComponent<Rigidbody>();
-        if (body != nullptr && body->record_ != nullptr) {
+        if (body != nullptr && body->record_ != nullptr &&
+            static_cast<const BodyRecord*>(body->record_)->enabled) {
             found = static_cast<BodyRecord*>(body->record_);
             break;
         }
@@ -454,10 +559,13 @@ void Simulation::RebuildBody(BodyRecord& record) {
     std::vector<ColliderSlot*> solids;
     std::vector<ColliderSlot*> triggers;
     for (ColliderSlot* slot : record.colliders) {
+        slot->proxy = nullptr;
+        if (!slot->enabled) {
+            continue;
+        }
         if (slot->shapeDirty || slot->builtOnBody != true) {
             BuildSlotShape(*slot);
         }
-        slot->proxy = nullptr;
         if (slot->shape == nullptr) {
             continue;
         }
@@ -495,6 +603,60 @@ void Simulation::RebuildBody(BodyRecord& record) {
         BuildFollowerProxy(record, triggers);
     } else {
         record.follower.reset();
+    }
+}
+
+// Whether the body's proxies hold exactly its enabled colliders that have a shape, so that
+// putting them back into the world needs no rebuild.
+bool Simulation::BuiltForEnabledColliders(const BodyRecord& record) const {
+    if (record.rigidBody() == nullptr) {
+        return false;
+    }
+    return std::all_of(record.colliders.begin(), record.colliders.end(),
+                       [](const ColliderSlot* slot) {
+                           const bool wanted = slot->enabled && slot->shape != nullptr;
+                           return wanted == (slot->proxy != nullptr);
+                       });
+}
+
+void Simulation::ReinsertStatic(ColliderSlot& slot) {
+    Proxy& proxy = *slot.staticProxy;
+    proxy.frame = PoseOf(slot.collider->gameObject());
+    proxy.object->setWorldTransform(ToBullet(proxy.frame) * proxy.frameOffset);
+    proxy.object->setActivationState(ISLAND_SLEEPING);
+    AddProxy(proxy, false);
+}
+
+// The body's Bullet objects back in the world at the object's pose, in the state a rebuilt
+// body starts in: the velocity the component holds, no forces, awake.
+void Simulation::ReinsertBody(BodyRecord& record) {
+    btRigidBody& rigid = *record.rigidBody();
+    Rigidbody& body = *record.body;
+    Proxy& proxy = record.rigid;
+    proxy.frame = PoseOf(body.gameObject());
+    const btTransform pose = ToBullet(proxy.frame) * proxy.frameOffset;
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+    rigid.clearForces();
+    rigid.setInterpolationLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    rigid.setInterpolationAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    if (record.kinematic) {
+        rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    } else {
+        rigid.setLinearVelocity(ToBullet(body.velocity_));
+        rigid.setAngularVelocity(ToBullet(body.angularVelocity_));
+        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.setDeactivationTime(0.0f);
+    }
+    body.velocityChanged_ = false;
+    record.written = proxy.frame;
+    AddProxy(proxy, true);
+    if (record.follower) {
+        Proxy& follower = *record.follower;
+        follower.frame = proxy.frame;
+        follower.object->setWorldTransform(ToBullet(follower.frame) * follower.frameOffset);
+        AddProxy(follower, false);
     }
 }
 
@@ -731,8 +893,12 @@ void Simulation::SortWriteOrder() {
         }
         writeOrderStale_ = false;
     }
-    // Objects may have been moved in the hierarchy since the last step.
+    // Objects may have been moved in the hierarchy since the last step. Disabled bodies are
+    // not written back; enabling one marks its depth unknown.
     for (BodyRecord* record : writeOrder_) {
+        if (!record->enabled) {
+            continue;
+        }
         int depth = 0;
         for (const GameObject* object = record->body->gameObject().parent(); object != nullptr;
              object = object->parent()) {
@@ -787,7 +953,7 @@ void Simulation::Step(float step) {
 
 bool Simulation::IsSleeping(const Rigidbody& body) const {
     const auto* record = static_cast<const BodyRecord*>(body.record_);
-    if (record == nullptr || record->rigidBody() == nullptr) {
+    if (record == nullptr || record->rigidBody() == nullptr || !record->enabled) {
         return false;
     }
     return record->rigidBody()->getActivationState() == ISLAND_SLEEPING;
@@ -795,7 +961,8 @@ bool Simulation::IsSleeping(const Rigidbody& body) const {
 
 void Simulation::WakeUp(Rigidbody& body) {
     auto* record = static_cast<BodyRecord*>(body.record_);
-    if (record != nullptr && record->rigidBody() != nullptr && !record->kinematic) {
+    if (record != nullptr && record->rigidBody() != nullptr && record->enabled &&
+        !record->kinematic) {
         record->rigidBody()->activate(true);
     }
 }

@@ -88,6 +88,9 @@ struct ColliderSlot {
     std::unique_ptr<Proxy> staticProxy;  // when it has no body
     bool shapeDirty = true;
     bool ownerDirty = true;
+    // A disabled collider keeps its shape, and its place in its body's proxies, out of the
+    // Bullet world, so that enabling it again (a pooled object taken) rebuilds nothing.
+    bool enabled = true;
 };
 
 struct BodyRecord {
@@ -112,6 +115,8 @@ struct BodyRecord {
     Vector3 velocityBeforeStep{0.0f};  // for the relative velocity of contact reports
     bool activeBeforeStep = false;
     bool dirty = true;
+    // A disabled body keeps its Bullet objects out of the world until it is enabled again.
+    bool enabled = true;
     int depth = 0;  // ancestors of the body's object, for the write-back order
 
     btRigidBody* rigidBody() const { return static_cast<btRigidBody*>(rigid.object.get()); }
@@ -128,6 +133,12 @@ public:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void MarkChanged(Rigidbody& body);
+    // Out of the Bullet world and back, keeping the built shapes and bodies: a disabled
+    // collider or body touches nothing and is found by no query until it is enabled again.
+    void Disable(Collider& collider);
+    void Enable(Collider& collider);
+    void Disable(Rigidbody& body);
+    void Enable(Rigidbody& body);
     void Register(Joint& joint);
     void Unregister(Joint& joint);
 
@@ -147,8 +158,9 @@ public:
     bool IsSleeping(const Rigidbody& body) const;
     void WakeUp(Rigidbody& body);
 
-    std::size_t colliderCount() const { return slots_.size(); }
-    std::size_t bodyCount() const { return bodies_.size(); }
+    // Enabled ones only: a disabled collider or body is kept but takes no part.
+    std::size_t colliderCount() const;
+    std::size_t bodyCount() const;
     std::size_t connectedJointCount() const { return joints_.connectedCount(); }
 
 private:
@@ -161,6 +173,9 @@ private:
     void BuildSlotShape(ColliderSlot& slot);
     void RebuildStatic(ColliderSlot& slot);
     void RebuildBody(BodyRecord& record);
+    bool BuiltForEnabledColliders(const BodyRecord& record) const;
+    void ReinsertStatic(ColliderSlot& slot);
+    void ReinsertBody(BodyRecord& record);
     btCollisionShape* BuildProxyShape(Proxy& proxy, const std::vector<ColliderSlot*>& members,
                                       const btTransform& frameOffset, bool fixedOffset);
     void BuildRigidProxy(BodyRecord& record, const std::vector<ColliderSlot*>& members,

@@ -10,6 +10,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/hooks.h"
 #include "platform/scene/object.h"
+#include "platform/scene/tag_changes.h"
 #include "platform/scene/transform.h"
 
 namespace sky {
@@ -28,7 +29,12 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        if (tag != tag_) {
+            tag_ = std::move(tag);
+            ++TagChanges::count;
+        }
+    }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);

@@ -145,6 +145,8 @@ TEST(MainCamera, TheFirstInTreeOrderWinsWhateverOrderTheCamerasCameIn) {
     EXPECT_EQ(Camera::main(world), second);
     rig->transform().SetParent(&other->transform());
     EXPECT_EQ(Camera::main(world), later) << "moved below the other camera's object";
+    other->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(world), second) << "the tag taken from the camera found before";
 }
 
 TEST(MainCamera, IsNullWithoutATaggedCamera) {
