@@ -1,8 +1,9 @@
 # The browser build (scripts/web configures it with emcmake): the same libraries of ours compiled
 # with Emscripten against SDL2 and Bullet built from Debian's sources, the web window backend in
-# place of the desktop one, and the assets preloaded into the page's file system. The desktop's
-# Dear ImGui inspector, controller rumble and offscreen screenshots stay out; navigation links
-# no Recast/Detour (see below).
+# place of the desktop one (SDL's audio device is the same: its port plays through WebAudio), and
+# the assets preloaded into the page's file system. The desktop's Dear ImGui inspector,
+# controller rumble and offscreen screenshots stay out; navigation links no Recast/Detour (see
+# below).
 set(SKYHOOK_SRC ${PROJECT_SOURCE_DIR}/src)
 set(SKYHOOK_WEB_FLAGS -fexceptions)
 add_compile_options(${SKYHOOK_WEB_FLAGS}
@@ -23,7 +24,7 @@ target_include_directories(web_headers SYSTEM INTERFACE ${SKYHOOK_WEB_HEADERS}
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${SKYHOOK_SRC}/*.cpp)
 list(FILTER web_sources EXCLUDE REGEX
-  "/platform/backend/sdl/|/platform/store/stored_confirmation\\.cpp$|/platform/render/(gl_window|imgui_renderer|inspector|offscreen_renderer|rumble_haptic_backend)\\.cpp$")
+  "/platform/backend/sdl/(frame_pacer|sdl_window_backend)\\.cpp$|/platform/store/stored_confirmation\\.cpp$|/platform/render/(gl_window|imgui_renderer|inspector|offscreen_renderer|rumble_haptic_backend)\\.cpp$")
 add_executable(skyhook_web ${web_sources})
 set_target_properties(skyhook_web PROPERTIES OUTPUT_NAME skyhook SUFFIX .js)
 target_include_directories(skyhook_web PRIVATE ${SKYHOOK_SRC})
