@@ -33,6 +33,11 @@ target_compile_definitions(skyhook_web PRIVATE SKYHOOK_ASSETS_DIR="/assets"
   SKYHOOK_BUILD_DIR="/build")
 target_link_libraries(skyhook_web PRIVATE web_sdl2 web_bullet web_headers idbfs.js)
 set(web_fonts /usr/share/fonts/truetype/dejavu)
+# SDL's audio calls these from its JavaScript (it resumes the page's audio on the first input and
+# calls the mixing callback from the page's audio processing). They go in a file: the shell and
+# Ninja would each take the dollar signs of their names for their own.
+set(web_audio_functions ${CMAKE_BINARY_DIR}/sdl_audio_functions.json)
+file(WRITE ${web_audio_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # ASYNCIFY lets the frame loop wait for the browser's animation frame and carry on where it was
 # (platform/backend/web/web_window_backend.cpp).
 target_link_options(skyhook_web PRIVATE
@@ -40,6 +45,7 @@ target_link_options(skyhook_web PRIVATE
   -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sASYNCIFY=1
   "-sASYNCIFY_IMPORTS=['WaitForAnimationFrame']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','addRunDependency','removeRunDependency']"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_audio_functions}
   # The navigation layer compiles against Recast/Detour's headers, but no browser build of the
   # library exists here; the game scene never builds a navigation mesh, so its calls stay
   # unresolved (scripts/web checks that nothing else does).
