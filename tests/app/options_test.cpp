@@ -101,11 +101,28 @@ TEST(CommandLine, CheckTakesAFolderOnlyWhenOneFollows) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
-    for (const char* option :
-         {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--input",
-          "--record", "--trace", "--checksum-every", "--check", "--schema", "--skip-logo",
-          "--reset-progress", "--level", "--watch", "--screenshot-width", "--verbose", "--mute",
-          "--autopilot", "--help", "--version"}) {
+    for (const char* option : {"--headless",
+                               "--frames",
+                               "--seconds",
+                               "--fixed-dt",
+                               "--seed",
+                               "--data-dir",
+                               "--input",
+                               "--record",
+                               "--trace",
+                               "--checksum-every",
+                               "--check",
+                               "--schema",
+                               "--skip-logo",
+                               "--reset-progress",
+                               "--level",
+                               "--watch",
+                               "--screenshot-width",
+                               "--verbose",
+                               "--mute",
+                               "--autopilot",
+                               "--help",
+                               "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
