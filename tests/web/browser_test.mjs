@@ -223,10 +223,11 @@ for (const profile of profiles) {
         await tap(game, profile, await game.canvasPoint(playButton));
         await game.waitFor('play', (e) => e.ev === 'state' && e.state === 'InGame');
         await game.waitFor('a sound', (e) => e.ev === 'sound');
-        // The tap let the page's audio run, and SDL's device mixes into it.
+        // The tap let the page's audio run, and SDL's device is connected to it.
         await game.page.waitForFunction(() => {
           const context = Module.SDL2.audioContext;
-          return context.state === 'running' && context.currentTime > 0.1;
+          return context.state === 'running' && context.currentTime > 0.1 &&
+            Module.SDL2.audio?.scriptProcessorNode !== undefined;
         }, { timeout: 10000 });
         await drag(game, profile, await game.canvasPoint({ x: 0.5, y: 0.8 }),
           (await game.canvasPoint({ x: 0, y: 0.3 })).y - (await game.canvasPoint({ x: 0, y: 0 })).y);
