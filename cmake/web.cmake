@@ -1,8 +1,9 @@
 # The browser build (scripts/web configures it with emcmake): the same libraries of ours compiled
 # with Emscripten against SDL2 and Bullet built from Debian's sources, the web window backend in
-# place of the desktop one, and the assets preloaded into the page's file system. The desktop's
-# Dear ImGui inspector, controller rumble and offscreen screenshots stay out; navigation links
-# no Recast/Detour (see below).
+# place of the desktop one (SDL's audio device is the same: its port plays through WebAudio), and
+# the assets preloaded into the page's file system. The desktop's Dear ImGui inspector,
+# controller rumble and offscreen screenshots stay out; navigation links no Recast/Detour (see
+# below).
 set(SKYHOOK_SRC ${PROJECT_SOURCE_DIR}/src)
 set(SKYHOOK_WEB_FLAGS -fexceptions)
 add_compile_options(${SKYHOOK_WEB_FLAGS}
@@ -23,7 +24,7 @@ target_include_directories(web_headers SYSTEM INTERFACE ${SKYHOOK_WEB_HEADERS}
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${SKYHOOK_SRC}/*.cpp)
 list(FILTER web_sources EXCLUDE REGEX
-  "/platform/backend/sdl/|/platform/store/stored_confirmation\\.cpp$|/platform/render/(gl_window|imgui_renderer|inspector|offscreen_renderer|rumble_haptic_backend)\\.cpp$")
+  "/platform/backend/sdl/(frame_pacer|sdl_window_backend)\\.cpp$|/platform/store/stored_confirmation\\.cpp$|/platform/render/(gl_window|imgui_renderer|inspector|offscreen_renderer|rumble_haptic_backend)\\.cpp$")
 add_executable(skyhook_web ${web_sources})
 set_target_properties(skyhook_web PROPERTIES OUTPUT_NAME skyhook SUFFIX .js)
 target_include_directories(skyhook_web PRIVATE ${SKYHOOK_SRC})
@@ -32,6 +33,11 @@ target_compile_definitions(skyhook_web PRIVATE SKYHOOK_ASSETS_DIR="/assets"
   SKYHOOK_BUILD_DIR="/build")
 target_link_libraries(skyhook_web PRIVATE web_sdl2 web_bullet web_headers idbfs.js)
 set(web_fonts /usr/share/fonts/truetype/dejavu)
+# SDL's audio calls these from its JavaScript (it resumes the page's audio on the first input and
+# calls the mixing callback from the page's audio processing). They go in a file: the shell and
+# Ninja would each take the dollar signs of their names for their own.
+set(web_audio_functions ${CMAKE_BINARY_DIR}/sdl_audio_functions.json)
+file(WRITE ${web_audio_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # ASYNCIFY lets the frame loop wait for the browser's animation frame and carry on where it was
 # (platform/backend/web/web_window_backend.cpp).
 target_link_options(skyhook_web PRIVATE
@@ -39,6 +45,7 @@ target_link_options(skyhook_web PRIVATE
   -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sASYNCIFY=1
   "-sASYNCIFY_IMPORTS=['WaitForAnimationFrame']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','addRunDependency','removeRunDependency']"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_audio_functions}
   # The navigation layer compiles against Recast/Detour's headers, but no browser build of the
   # library exists here; the game scene never builds a navigation mesh, so its calls stay
   # unresolved (scripts/web checks that nothing else does).

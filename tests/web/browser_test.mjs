@@ -1,7 +1,7 @@
 // Drives the browser build (build/web, made by scripts/web) in Debian's headless chromium, as a
-// player with a mouse and as one with a phone's touch screen: the start screen draws, Play and
-// a drag fly the vehicle, an input script wins the first level, the won level is still stored
-// after a reload, and the page reports no error on the way.
+// player with a mouse and as one with a phone's touch screen: the start screen draws, the first
+// tap starts the sound, Play and a drag fly the vehicle; with the mouse, an input script wins
+// the first level and the won level is still stored after a reload; the page reports no error.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -134,6 +134,11 @@ async function distinctColours(page) {
   }, png);
 }
 
+// The state of the audio context SDL's audio device plays into, or none when it opened none.
+function soundState(page) {
+  return page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+}
+
 async function tap(game, profile, point) {
   if (profile.touch) {
     await game.page.touchscreen.tap(point.x, point.y);
@@ -210,8 +215,20 @@ for (const profile of profiles) {
         await new Promise((resolve) => setTimeout(resolve, 1000));  // a few frames drawn
         assert.ok(await distinctColours(game.page) > 20, 'the start screen is blank');
 
+        // Headless chromium lets a page play before any input; a browser a player uses holds
+        // the page's audio until the first tap, as this does.
+        await game.page.evaluate(() => Module.SDL2.audioContext.suspend());
+        assert.equal(await soundState(game.page), 'suspended');
+
         await tap(game, profile, await game.canvasPoint(playButton));
         await game.waitFor('play', (e) => e.ev === 'state' && e.state === 'InGame');
+        await game.waitFor('a sound', (e) => e.ev === 'sound');
+        // The tap let the page's audio run, and SDL's device is connected to it.
+        await game.page.waitForFunction(() => {
+          const context = Module.SDL2.audioContext;
+          return context.state === 'running' && context.currentTime > 0.1 &&
+            Module.SDL2.audio?.scriptProcessorNode !== undefined;
+        }, { timeout: 10000 });
         await drag(game, profile, await game.canvasPoint({ x: 0.5, y: 0.8 }),
           (await game.canvasPoint({ x: 0, y: 0.3 })).y - (await game.canvasPoint({ x: 0, y: 0 })).y);
         const flight = await game.waitFor('flight', (e) => e.ev === 'flight' && e.moving === true);
@@ -229,31 +246,32 @@ for (const profile of profiles) {
         await context.close();
       }
     });
-
-    test('an input script wins the first level, and a reload keeps the progress', async () => {
-      const context = await browser.createBrowserContext();
-      try {
-        const game = await openGame(context, profile, address, {
-          arguments: ['--skip-logo', '--fixed-dt', '0.016666668', '--input', '/win.jsonl'],
-          // The script's positions stay as written: steering reads pixel distances, so the same
-          // drag on the phone's larger canvas flies the same way.
-          files: { ...tutorialSeen, '/win.jsonl': winScript },
-        });
-        const end = await game.waitFor('the end of the level', (e) => e.ev === 'game_end', 120);
-        assert.equal(end.win, true);
-        await game.waitFor('the stored level', (e) => e.ev === 'setting_written' &&
-          e.key === 'Level' && e.value === 1, 60);
-        assert.deepEqual(game.errors, []);
-        await game.page.close();
-
-        const again = await openGame(context, profile, address, { arguments: ['--skip-logo'] });
-        const level = await again.waitFor('a level', (e) => e.ev === 'level_loaded');
-        assert.equal(level.level, 1, 'the second level follows the won first one');
-        assert.equal(level.template, 'levels/level02.json');
-        assert.deepEqual(again.errors, []);
-      } finally {
-        await context.close();
-      }
-    });
   });
 }
+
+// The long replay runs once, with the mouse: it draws some 1700 frames, and the phone's part in
+// it (touch, its canvas's device pixels) is the tap and the drag above.
+test('an input script wins the first level, and a reload keeps the progress', async () => {
+  const [profile] = profiles;
+  const context = await browser.createBrowserContext();
+  try {
+    const game = await openGame(context, profile, address, {
+      arguments: ['--skip-logo', '--fixed-dt', '0.016666668', '--input', '/win.jsonl'],
+      files: { ...tutorialSeen, '/win.jsonl': winScript },
+    });
+    const end = await game.waitFor('the end of the level', (e) => e.ev === 'game_end', 120);
+    assert.equal(end.win, true);
+    await game.waitFor('the stored level', (e) => e.ev === 'setting_written' &&
+      e.key === 'Level' && e.value === 1, 60);
+    assert.deepEqual(game.errors, []);
+    await game.page.close();
+
+    const again = await openGame(context, profile, address, { arguments: ['--skip-logo'] });
+    const level = await again.waitFor('a level', (e) => e.ev === 'level_loaded');
+    assert.equal(level.level, 1, 'the second level follows the won first one');
+    assert.equal(level.template, 'levels/level02.json');
+    assert.deepEqual(again.errors, []);
+  } finally {
+    await context.close();
+  }
+});
