@@ -63,6 +63,14 @@ public:
     long reports = 0;
 };
 
+long TotalReports(const std::vector<ReportCounter*>& counters) {
+    long total = 0;
+    for (const ReportCounter* counter : counters) {
+        total += counter->reports;
+    }
+    return total;
+}
+
 struct StressScene {
     StressScene() {
         auto* ground = world->CreateGameObject("Ground");
@@ -113,19 +121,13 @@ struct StressScene {
 
 void BM_PhysicsStep(benchmark::State& state) {
     StressScene scene;
-    long before = 0;
-    for (const ReportCounter* counter : scene.counters) {
-        before += counter->reports;
-    }
+    const long before = TotalReports(scene.counters);
     AllocationScope scope;
     for (auto _ : state) {
         scene.Step();
     }
     scope.Report(state);
-    long after = 0;
-    for (const ReportCounter* counter : scene.counters) {
-        after += counter->reports;
-    }
+    const long after = TotalReports(scene.counters);
     state.counters["reports"] = benchmark::Counter(static_cast<double>(after - before) /
                                                    static_cast<double>(state.iterations()));
     double resting = 0.0;
@@ -206,19 +208,13 @@ struct TriggerScene {
 
 void BM_PhysicsTriggers(benchmark::State& state) {
     TriggerScene scene;
-    long before = 0;
-    for (const ReportCounter* counter : scene.counters) {
-        before += counter->reports;
-    }
+    const long before = TotalReports(scene.counters);
     AllocationScope scope;
     for (auto _ : state) {
         scene.Step();
     }
     scope.Report(state);
-    long after = 0;
-    for (const ReportCounter* counter : scene.counters) {
-        after += counter->reports;
-    }
+    const long after = TotalReports(scene.counters);
     state.counters["reports"] = benchmark::Counter(static_cast<double>(after - before) /
                                                    static_cast<double>(state.iterations()));
 }

@@ -11,6 +11,7 @@
 #include "flow/level_check.h"
 #include "platform/core/mathf.h"
 #include "platform/core/project_settings.h"
+#include "platform/data/field_traits.h"
 #include "platform/data/type_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -196,13 +197,6 @@ std::set<std::string> ReferencePaths(const std::vector<const GameObject*>& objec
     return paths;
 }
 
-// The object's path as a reference writes it: its names below the topmost root.
-std::string ReferencePathOf(const GameObject& object) {
-    const std::string path = object.Path();
-    const std::size_t slash = path.find('/');
-    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
-}
-
 bool AnyReferenceGoesThrough(const std::set<std::string>& paths, const std::string& path) {
     const auto first = paths.lower_bound(path);
     return first != paths.end() && first->compare(0, path.size(), path) == 0 &&
@@ -221,7 +215,7 @@ void CheckSiblingNames(const GameObject& level, const std::vector<const GameObje
             const GameObject& child = object->child(i);
             const std::string& name = child.name();
             if (!seen.insert(name).second && reported.insert(name).second &&
-                AnyReferenceGoesThrough(paths, ReferencePathOf(child))) {
+                AnyReferenceGoesThrough(paths, WriteReference(&child)["ref"].get<std::string>())) {
                 problems.push_back({file, PathOf(*object, level),
                                     "two children are named \"" + name +
                                         "\" and a reference goes by that name; it reaches only "

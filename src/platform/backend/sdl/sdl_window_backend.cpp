@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/backend/sdl/frame_pacer.h"
+#include "platform/backend/sdl/sdl_pointer_event.h"
 #include "platform/backend/window_backend.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer.h"
@@ -88,7 +89,7 @@ private:
                 rumble_->HandleEvent(event);
                 break;
             default:
-                PointerEvent(event, events);
+                AppendPointerEvent(event, window_.PixelsPerPoint(), events);
                 break;
         }
     }
@@ -122,21 +123,6 @@ private:
     }
 
     // SDL reports the mouse in points; the events carry pixels.
-    void PointerEvent(const SDL_Event& event, std::vector<WindowEvent>& events) const {
-        const Vector2 scale = window_.PixelsPerPoint();
-        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-            events.push_back({WindowEvent::Kind::PointerDown,
-                              static_cast<float>(event.button.x) * scale.x,
-                              static_cast<float>(event.button.y) * scale.y});
-        } else if (event.type == SDL_MOUSEMOTION) {
-            events.push_back({WindowEvent::Kind::PointerMove,
-                              static_cast<float>(event.motion.x) * scale.x,
-                              static_cast<float>(event.motion.y) * scale.y});
-        } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
-            events.push_back({WindowEvent::Kind::PointerUp});
-        }
-    }
-
     GlWindow window_;
     Renderer renderer_;
     Inspector inspector_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/sdl/sdl_pointer_event.h"
 #include "platform/backend/web/animation_frame_pacer.h"
 #include "platform/backend/web/vibration_haptic_backend.h"
 #include "platform/backend/window_backend.h"
@@ -157,27 +158,16 @@ private:
                 }
                 break;
             default:
-                PointerEvent(event, events);
+                AppendPointerEvent(event, PixelsPerPoint(), events);
                 break;
         }
     }
 
     // SDL reports the mouse (and the touches it turns into mouse events) in CSS pixels.
-    void PointerEvent(const SDL_Event& event, std::vector<WindowEvent>& events) const {
-        float scaleX = 1.0f;
-        float scaleY = 1.0f;
-        canvas_.PixelsPerPoint(scaleX, scaleY);
-        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-            events.push_back({WindowEvent::Kind::PointerDown,
-                              static_cast<float>(event.button.x) * scaleX,
-                              static_cast<float>(event.button.y) * scaleY});
-        } else if (event.type == SDL_MOUSEMOTION) {
-            events.push_back({WindowEvent::Kind::PointerMove,
-                              static_cast<float>(event.motion.x) * scaleX,
-                              static_cast<float>(event.motion.y) * scaleY});
-        } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
-            events.push_back({WindowEvent::Kind::PointerUp});
-        }
+    Vector2 PixelsPerPoint() const {
+        Vector2 scale{1.0f};
+        canvas_.PixelsPerPoint(scale.x, scale.y);
+        return scale;
     }
 
     Canvas canvas_;
