@@ -95,36 +95,36 @@ Vector4 ValueAt(const TweenState& state, const TweenRecord& record, float eased)
                                   : CurvedValueAt(state, record, eased);
 }
 
-double CurrentLoop(const TweenState& state) {
-    return state.duration > 0.0f ? std::floor(state.elapsed / state.duration) : 0.0;
+double CurrentLoop(const TweenState& state, double elapsed) {
+    return state.duration > 0.0f ? std::floor(elapsed / state.duration) : 0.0;
 }
 
 bool IsBackward(const TweenState& state, double loopIndex) {
     return state.loopType == LoopType::Yoyo && std::fmod(loopIndex, 2.0) == 1.0;
 }
 
-float EasedNow(const TweenState& state) {
+float EasedAt(const TweenState& state, double elapsed) {
     if (state.duration <= 0.0f) {
         return 1.0f;
     }
-    const double index = CurrentLoop(state);
-    const auto progress = static_cast<float>(state.elapsed / state.duration - index);
+    const double index = CurrentLoop(state, elapsed);
+    const auto progress = static_cast<float>(elapsed / state.duration - index);
     return Evaluate(state.ease, IsBackward(state, index) ? 1.0f - progress : progress);
 }
 
 // The end of the last loop; for endless loops, the end of the current one.
 float EasedAtEnd(const TweenState& state) {
-    const double last = state.loops > 0 ? state.loops - 1 : CurrentLoop(state);
+    const double last = state.loops > 0 ? state.loops - 1 : CurrentLoop(state, state.elapsed);
     return IsBackward(state, last) ? 0.0f : 1.0f;
 }
 
-bool HasEnded(const TweenState& state) {
+bool HasEndedAt(const TweenState& state, double elapsed) {
     if (state.loops == kInfiniteLoops) {
         return false;
     }
     const double total = static_cast<double>(state.duration) * state.loops;
     // Clock sums of float frame times land a hair short of the exact duration.
-    return CountUpDone(state.elapsed, total);
+    return CountUpDone(elapsed, total);
 }
 
 bool IsAliveOrUnset(ObjectId id) {
@@ -316,7 +316,8 @@ void TweenSystem::Finish(std::uint32_t slot, bool withCallbacks) {
     }
 }
 
-bool TweenSystem::Wait(TweenRecord& record, TweenState& state, double& delta) {
+bool TweenSystem::Wait(std::uint32_t slot, TweenState& state, double& delta) {
+    TweenRecord& record = At(slot);
     record.delayElapsed += delta;
     if (!CountUpDone(record.delayElapsed, record.delay)) {
         return false;
@@ -324,30 +325,30 @@ bool TweenSystem::Wait(TweenRecord& record, TweenState& state, double& delta) {
     // The part of the frame after the delay ended already counts toward the tween.
     delta = std::max(record.delayElapsed - static_cast<double>(record.delay), 0.0);
     // The start callback may have destroyed what the tween animates.
-    return Begin(record.slot, true) && Stays(record, state);
+    return Begin(slot, true) && Stays(slot, state);
 }
 
 inline void TweenSystem::Play(std::uint32_t slot, TweenState& state, double delta) {
     state.elapsed += delta;
-    if (HasEnded(state)) {
+    if (HasEndedAt(state, state.elapsed)) {
         Finish(slot, true);
         return;
     }
     // The record is read only for the curved kinds, to keep the pass on the dense parts.
-    const float eased = EasedNow(state);
+    const float eased = EasedAt(state, state.elapsed);
     CallSet(slot, state,
             IsStraight(state.kind) ? StraightValueAt(state, eased)
                                    : CurvedValueAt(state, At(slot), eased));
 }
 
-void TweenSystem::Step(TweenRecord& record, TweenState& state, double delta) {
-    if (!Stays(record, state)) {
+void TweenSystem::Step(std::uint32_t slot, TweenState& state, double delta) {
+    if (!Stays(slot, state)) {
         return;
     }
-    if (state.phase == TweenPhase::Waiting && !Wait(record, state, delta)) {
+    if (state.phase == TweenPhase::Waiting && !Wait(slot, state, delta)) {
         return;
     }
-    Play(record.slot, state, delta);
+    Play(slot, state, delta);
 }
 
 void TweenSystem::Advance(float gameDelta, float realDelta) {
@@ -356,6 +357,8 @@ void TweenSystem::Advance(float gameDelta, float realDelta) {
     const Order::Pass pass(order_);
     const std::size_t count = order_.size();
     const long frame = Time::frameCount();
+    const double game = gameDelta;
+    const double real = realDelta;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t slot = order_.at(i);
         if (slot == Order::kHole) {
@@ -365,10 +368,10 @@ void TweenSystem::Advance(float gameDelta, float realDelta) {
         if (state.startFrame == frame) {
             continue;
         }
-        const double delta = state.updateOn == UpdateOn::RealTime ? realDelta : gameDelta;
+        const double delta = state.updateOn == UpdateOn::RealTime ? real : game;
         // Most tweens are playing and watch no object: they take the short way.
         if (state.watched || state.phase != TweenPhase::Playing) {
-            Step(At(slot), state, delta);
+            Step(slot, state, delta);
         } else {
             Play(slot, state, delta);
         }

@@ -90,19 +90,19 @@ private:
     std::uint32_t Acquire();
     void Release(std::uint32_t slot);
     void Free(std::uint32_t slot);
-    void Step(TweenRecord& record, TweenState& state, double delta);
+    void Step(std::uint32_t slot, TweenState& state, double delta);
     // The step of a tween that is playing and watches nothing (or has been checked).
     void Play(std::uint32_t slot, TweenState& state, double delta);
     // The delay's part of a step: false while it lasts or once the start ended the tween;
     // otherwise delta is left at the part of the frame after the delay.
-    bool Wait(TweenRecord& record, TweenState& state, double& delta);
+    bool Wait(std::uint32_t slot, TweenState& state, double& delta);
     bool Begin(std::uint32_t slot, bool withCallbacks);
     void Finish(std::uint32_t slot, bool withCallbacks);
     void CallSet(std::uint32_t slot, TweenState& state, const Vector4& value);
     // False (and the tween released) once its target or animated object is destroyed.
     bool Stays(std::uint32_t slot);
-    bool Stays(TweenRecord& record, const TweenState& state) {
-        return !state.watched || Stays(record.slot);
+    bool Stays(std::uint32_t slot, const TweenState& state) {
+        return !state.watched || Stays(slot);
     }
     template <class Pred>
     int CompleteWhere(Pred&& match, bool withCallbacks);
