@@ -135,11 +135,39 @@ bool IsAliveOrUnset(ObjectId id) {
 
 TweenSystem::TweenSystem(World& world) : world_(&world) {}
 
-TweenSystem::~TweenSystem() = default;
+namespace {
+
+// The running world's system as last looked up: every start, setting and control asks for it,
+// and the lookup searches the world's systems by type. A system clears it when it goes.
+struct RunningCache {
+    World* world = nullptr;
+    TweenSystem* system = nullptr;
+};
+
+RunningCache& Cache() {
+    static RunningCache cache;
+    return cache;
+}
+
+}  // namespace
+
+TweenSystem::~TweenSystem() {
+    if (Cache().system == this) {
+        Cache() = RunningCache{};
+    }
+}
 
 TweenSystem* TweenSystem::Running() {
     World* world = World::Current();
-    return world != nullptr ? &world->System<TweenSystem>() : nullptr;
+    if (world == nullptr) {
+        return nullptr;
+    }
+    RunningCache& cache = Cache();
+    if (cache.world != world) {
+        cache.system = &world->System<TweenSystem>();
+        cache.world = world;
+    }
+    return cache.system;
 }
 
 TweenSystem& TweenSystem::RunningOrThrow() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -549,6 +551,29 @@ TEST(TweenWithoutWorld, StartingThrowsAndControlsDoNothing) {
     EXPECT_EQ(Tween::CompleteAll(), 0);
     EXPECT_EQ(Tween::KillAll(), 0);
     EXPECT_FALSE(TweenHandle().IsActive());
+}
+
+TEST(TweenWorlds, AWorldMadeWhereAnEndedOneStoodStepsItsOwnTweens) {
+    std::optional<World> world;  // the same storage, so the second world has the first's address
+    // Holds the memory of each ended world's system, so that the next system lives elsewhere.
+    std::vector<std::unique_ptr<char[]>> taken;
+    TweenHandle first;
+    for (int round = 0; round < 2; ++round) {
+        world.emplace();
+        TweenSystem& system = world->System<TweenSystem>();
+        float value = 0.0f;
+        const TweenHandle handle =
+            Tween::Value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear);
+        EXPECT_EQ(TweenSystem::Running(), &system);
+        EXPECT_FALSE(first.IsActive()) << "a handle from the ended world reaches nothing";
+        system.Advance(0.5f, 0.5f);
+        EXPECT_EQ(value, 0.5f);
+        EXPECT_TRUE(handle.IsActive());
+        first = handle;
+        world.reset();
+        taken.push_back(std::make_unique<char[]>(sizeof(TweenSystem)));
+        EXPECT_EQ(TweenSystem::Running(), nullptr);
+    }
 }
 
 }  // namespace
