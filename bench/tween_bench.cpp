@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "alloc_counter.h"
@@ -60,14 +61,18 @@ void BM_TweenValueAdvance(benchmark::State& state) {
     for (auto _ : state) {
         tweens.Advance(kFrame, kFrame);
         benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
     }
     allocations.Report(state);
     state.counters["create_allocs"] = static_cast<double>(created);
+    if (tweens.activeCount() != static_cast<std::size_t>(kValueTweens) || values.back() <= 0.0f) {
+        state.SkipWithError("the tweens stopped or wrote nothing");
+    }
 }
 BENCHMARK(BM_TweenValueAdvance)->Unit(benchmark::kMicrosecond);
 
-// The floor for the work above: the same eased values in a plain loop over an array of
-// elapsed times.
+// The floor for the work above: the same eased values for as many values in a plain loop over
+// an array of elapsed times, written to an array that both sides hand to the optimiser as used.
 void BM_TweenValueAdvance_Baseline(benchmark::State& state) {
     std::vector<float> elapsed(kValueTweens, 0.0f);
     std::vector<float> values(kValueTweens, 0.0f);
@@ -80,6 +85,7 @@ void BM_TweenValueAdvance_Baseline(benchmark::State& state) {
             values[i] = 0.0f + (1.0f - 0.0f) * Evaluate(Ease::OutQuad, t);
         }
         benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
     }
     allocations.Report(state);
 }

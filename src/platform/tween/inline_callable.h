@@ -112,8 +112,10 @@ private:
         }
     }
 
-    alignas(std::max_align_t) unsigned char storage_[kInlineBytes];
+    // The operations first: a call reads them and the start of a small closure from one cache
+    // line.
     const Ops* ops_ = nullptr;
+    alignas(std::max_align_t) unsigned char storage_[kInlineBytes];
 };
 
 }  // namespace sky

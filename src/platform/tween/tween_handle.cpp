@@ -8,6 +8,14 @@
 #include "platform/tween/tween_system.h"
 
 namespace sky {
+namespace {
+
+// The stepped part of a tween whose record a handle has found.
+TweenState& StateOf(const TweenRecord& record) {
+    return TweenSystem::Running()->StateOf(record);
+}
+
+}  // namespace
 
 TweenRecord* TweenHandle::Record() const {
     if (serial_ == 0) {
@@ -47,22 +55,23 @@ TweenHandle TweenHandle::SetDelay(float seconds) const {
 
 TweenHandle TweenHandle::SetEase(Ease ease) const {
     if (TweenRecord* record = Record()) {
-        record->ease = ease;
+        StateOf(*record).ease = ease;
     }
     return *this;
 }
 
 TweenHandle TweenHandle::SetLoops(int count, LoopType type) const {
     if (TweenRecord* record = Record()) {
-        record->loops = count < 0 ? kInfiniteLoops : std::max(count, 1);
-        record->loopType = type;
+        TweenState& state = StateOf(*record);
+        state.loops = count < 0 ? kInfiniteLoops : std::max(count, 1);
+        state.loopType = type;
     }
     return *this;
 }
 
 TweenHandle TweenHandle::SetUpdate(UpdateOn clock) const {
     if (TweenRecord* record = Record()) {
-        record->updateOn = clock;
+        StateOf(*record).updateOn = clock;
     }
     return *this;
 }
@@ -77,6 +86,7 @@ TweenHandle TweenHandle::SetRelative(bool relative) const {
 TweenHandle TweenHandle::SetTarget(const Object& target) const {
     if (TweenRecord* record = Record()) {
         record->target = target.id();
+        StateOf(*record).watched = record->target || record->bound;
     }
     return *this;
 }

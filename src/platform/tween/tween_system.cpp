@@ -46,66 +46,85 @@ Vector4 Combine(TweenValueKind kind, const Vector4& from, const Vector4& offset)
     }
 }
 
-// The value at eased progress; the ends are exact.
-Vector4 ValueAt(const TweenRecord& record, float eased) {
-    switch (record.kind) {
+bool IsStraight(TweenValueKind kind) {
+    return kind == TweenValueKind::Float || kind == TweenValueKind::Vector3 ||
+           kind == TweenValueKind::Vector4;
+}
+
+// ValueAt for punches and rotations, which need more than a straight line between the ends.
+Vector4 CurvedValueAt(const TweenState& state, const TweenRecord& record, float eased) {
+    switch (state.kind) {
         case TweenValueKind::Punch:
-            return record.from + record.to * PunchShare(eased, record.vibrato, record.elasticity);
+            return state.from + state.to * PunchShare(eased, record.vibrato, record.elasticity);
         case TweenValueKind::PunchRotation: {
             const float share = PunchShare(eased, record.vibrato, record.elasticity);
             if (share == 0.0f) {
-                return record.from;
+                return state.from;
             }
-            const Vector3 degrees = Vector3(record.to) * share;
-            return TweenValueTraits<Quaternion>::Pack(AsRotation(record.from) *
+            const Vector3 degrees = Vector3(state.to) * share;
+            return TweenValueTraits<Quaternion>::Pack(AsRotation(state.from) *
                                                       mathf::Euler(degrees));
         }
         default:
             break;
     }
     if (eased == 0.0f) {
-        return record.from;
+        return state.from;
     }
     if (eased == 1.0f) {
-        return record.to;
+        return state.to;
     }
-    if (record.kind == TweenValueKind::Rotation) {
-        return TweenValueTraits<Quaternion>::Pack(
-            mathf::SlerpUnclamped(AsRotation(record.from), AsRotation(record.to), eased));
+    return TweenValueTraits<Quaternion>::Pack(
+        mathf::SlerpUnclamped(AsRotation(state.from), AsRotation(state.to), eased));
+}
+
+// ValueAt for floats, vectors and colours.
+Vector4 StraightValueAt(const TweenState& state, float eased) {
+    if (eased == 0.0f) {
+        return state.from;
     }
-    return record.from + (record.to - record.from) * eased;
+    if (eased == 1.0f) {
+        return state.to;
+    }
+    return state.from + (state.to - state.from) * eased;
 }
 
-double CurrentLoop(const TweenRecord& record) {
-    return record.duration > 0.0f ? std::floor(record.elapsed / record.duration) : 0.0;
+// The value at eased progress; the ends are exact.
+Vector4 ValueAt(const TweenState& state, const TweenRecord& record, float eased) {
+    return IsStraight(state.kind) ? StraightValueAt(state, eased)
+                                  : CurvedValueAt(state, record, eased);
 }
 
-bool IsBackward(const TweenRecord& record, double loopIndex) {
-    return record.loopType == LoopType::Yoyo && std::fmod(loopIndex, 2.0) == 1.0;
+double CurrentLoop(const TweenState& state, double elapsed) {
+    return state.duration > 0.0f ? std::floor(elapsed / state.duration) : 0.0;
 }
 
-float EasedNow(const TweenRecord& record) {
-    if (record.duration <= 0.0f) {
+bool IsBackward(const TweenState& state, double loopIndex) {
+    return state.loopType == LoopType::Yoyo && std::fmod(loopIndex, 2.0) == 1.0;
+}
+
+float EasedAt(const TweenState& state, double elapsed) {
+    if (state.duration <= 0.0f) {
         return 1.0f;
     }
-    const double index = CurrentLoop(record);
-    const auto progress = static_cast<float>(record.elapsed / record.duration - index);
-    return Evaluate(record.ease, IsBackward(record, index) ? 1.0f - progress : progress);
+    const double index = CurrentLoop(state, elapsed);
+    const auto progress = static_cast<float>(elapsed / state.duration - index);
+    return Evaluate(state.ease, IsBackward(state, index) ? 1.0f - progress : progress);
 }
 
 // The end of the last loop; for endless loops, the end of the current one.
-float EasedAtEnd(const TweenRecord& record) {
-    const double last = record.loops > 0 ? record.loops - 1 : CurrentLoop(record);
-    return IsBackward(record, last) ? 0.0f : 1.0f;
+float EasedAtEnd(const TweenState& state) {
+    const double last = state.loops > 0 ? state.loops - 1 : CurrentLoop(state, state.elapsed);
+    return IsBackward(state, last) ? 0.0f : 1.0f;
 }
 
-bool HasEnded(const TweenRecord& record) {
-    if (record.loops == kInfiniteLoops) {
+bool HasEndedAt(const TweenState& state, double elapsed) {
+    if (state.loops == kInfiniteLoops) {
         return false;
     }
-    const double total = static_cast<double>(record.duration) * record.loops;
+    const double total = static_cast<double>(state.duration) * state.loops;
     // Clock sums of float frame times land a hair short of the exact duration.
-    return CountUpDone(record.elapsed, total);
+    return CountUpDone(elapsed, total);
 }
 
 bool IsAliveOrUnset(ObjectId id) {
@@ -116,11 +135,39 @@ bool IsAliveOrUnset(ObjectId id) {
 
 TweenSystem::TweenSystem(World& world) : world_(&world) {}
 
-TweenSystem::~TweenSystem() = default;
+namespace {
+
+// The running world's system as last looked up: every start, setting and control asks for it,
+// and the lookup searches the world's systems by type. A system clears it when it goes.
+struct RunningCache {
+    World* world = nullptr;
+    TweenSystem* system = nullptr;
+};
+
+RunningCache& Cache() {
+    static RunningCache cache;
+    return cache;
+}
+
+}  // namespace
+
+TweenSystem::~TweenSystem() {
+    if (Cache().system == this) {
+        Cache() = RunningCache{};
+    }
+}
 
 TweenSystem* TweenSystem::Running() {
     World* world = World::Current();
-    return world != nullptr ? &world->System<TweenSystem>() : nullptr;
+    if (world == nullptr) {
+        return nullptr;
+    }
+    RunningCache& cache = Cache();
+    if (cache.world != world) {
+        cache.system = &world->System<TweenSystem>();
+        cache.world = world;
+    }
+    return cache.system;
 }
 
 TweenSystem& TweenSystem::RunningOrThrow() {
@@ -142,7 +189,7 @@ void TweenSystem::Reserve(std::size_t tweens, std::size_t sequences) {
 
 void TweenSystem::Grow() {
     const auto first = static_cast<std::uint32_t>(capacity());
-    blocks_.push_back(std::make_unique<TweenRecord[]>(kBlockSize));
+    blocks_.push_back(std::make_unique<Block>());
     // Lowest slots first, so that a steady game keeps its tweens close together.
     for (std::uint32_t i = kBlockSize; i-- > 0;) {
         At(first + i).slot = first + i;
@@ -166,31 +213,33 @@ TweenHandle TweenSystem::Start(TweenDefinition definition) {
     }
     const std::uint32_t slot = Acquire();
     TweenRecord& record = At(slot);
-    record.kind = definition.kind;
-    record.from = definition.from;
+    TweenState& state = State(slot);
+    state.kind = definition.kind;
+    state.from = definition.from;
     record.hasFrom = definition.hasFrom;
-    record.to = definition.to;
-    record.duration = std::max(definition.duration, 0.0f);
+    state.to = definition.to;
+    state.duration = std::max(definition.duration, 0.0f);
     record.vibrato = definition.vibrato;
     record.elasticity = definition.elasticity;
     record.target = definition.target;
     record.bound = definition.bound;
+    state.watched = record.target || record.bound;
     record.get = std::move(definition.get);
-    record.set = std::move(definition.set);
+    Setter(slot) = std::move(definition.set);
     record.delayElapsed = 0.0;
-    record.elapsed = 0.0;
+    state.elapsed = 0.0;
     record.delay = 0.0f;
-    record.loops = 1;
-    record.ease = kDefaultEase;
-    record.loopType = LoopType::Restart;
-    record.updateOn = UpdateOn::GameTime;
+    state.loops = 1;
+    state.ease = kDefaultEase;
+    state.loopType = LoopType::Restart;
+    state.updateOn = UpdateOn::GameTime;
     record.relative = false;
-    record.busy = 0;
-    record.phase = TweenPhase::Waiting;
-    record.startFrame = world_->inFrame() ? Time::frameCount() : -1;
+    state.busy = 0;
+    state.phase = TweenPhase::Waiting;
+    state.startFrame = world_->inFrame() ? Time::frameCount() : -1;
     record.serial = NextSerial();
     ++active_;
-    order_.Add(record);
+    order_.Add(slot);
     return TweenHandle(slot, record.serial);
 }
 
@@ -205,10 +254,10 @@ TweenRecord* TweenSystem::Find(TweenHandle handle) const {
 void TweenSystem::Release(std::uint32_t slot) {
     TweenRecord& record = At(slot);
     record.serial = 0;
-    record.phase = TweenPhase::Dead;
-    order_.Remove(record);
+    State(slot).phase = TweenPhase::Dead;
+    order_.Remove(slot);
     --active_;
-    if (record.busy == 0) {
+    if (State(slot).busy == 0) {
         Free(slot);
     }
 }
@@ -216,10 +265,10 @@ void TweenSystem::Release(std::uint32_t slot) {
 void TweenSystem::Free(std::uint32_t slot) {
     TweenRecord& record = At(slot);
     record.get.Reset();
-    record.set.Reset();
+    Setter(slot).Reset();
     record.onStart.Reset();
     record.onComplete.Reset();
-    record.phase = TweenPhase::Free;
+    State(slot).phase = TweenPhase::Free;
     record.nextFree = firstFree_;
     firstFree_ = slot;
 }
@@ -233,29 +282,30 @@ bool TweenSystem::Stays(std::uint32_t slot) {
     return false;
 }
 
-void TweenSystem::CallSet(std::uint32_t slot, const Vector4& value) {
-    TweenRecord& record = At(slot);
-    if (!record.set) {
+inline void TweenSystem::CallSet(std::uint32_t slot, TweenState& state, const Vector4& value) {
+    TweenSetter& set = Setter(slot);
+    if (!set) {
         return;
     }
     // Raised while the closure runs: a kill from inside it must not free the closure.
-    ++record.busy;
-    GuardedCall(nullptr, "tween", [&] { record.set(value); });
-    if (--record.busy == 0 && record.phase == TweenPhase::Dead) {
+    ++state.busy;
+    GuardedCall(nullptr, "tween", [&] { set(value); });
+    if (--state.busy == 0 && state.phase == TweenPhase::Dead) {
         Free(slot);
     }
 }
 
 bool TweenSystem::Begin(std::uint32_t slot, bool withCallbacks) {
     TweenRecord& record = At(slot);
+    TweenState& state = State(slot);
     const std::uint32_t serial = record.serial;
-    record.phase = TweenPhase::Playing;
+    state.phase = TweenPhase::Playing;
     if (!record.hasFrom && record.get) {
-        ++record.busy;
-        const bool read = GuardedCall(nullptr, "tween", [&] { record.from = record.get(); });
-        --record.busy;
-        if (record.phase == TweenPhase::Dead) {
-            if (record.busy == 0) {
+        ++state.busy;
+        const bool read = GuardedCall(nullptr, "tween", [&] { state.from = record.get(); });
+        --state.busy;
+        if (state.phase == TweenPhase::Dead) {
+            if (state.busy == 0) {
                 Free(slot);
             }
             return false;
@@ -266,7 +316,7 @@ bool TweenSystem::Begin(std::uint32_t slot, bool withCallbacks) {
         }
     }
     if (record.relative) {
-        record.to = Combine(record.kind, record.from, record.to);
+        state.to = Combine(state.kind, state.from, state.to);
     }
     // One-shot callbacks leave the record before they run: they may kill their own tween.
     TweenCallback started = std::move(record.onStart);
@@ -278,14 +328,15 @@ bool TweenSystem::Begin(std::uint32_t slot, bool withCallbacks) {
 
 void TweenSystem::Finish(std::uint32_t slot, bool withCallbacks) {
     TweenRecord& record = At(slot);
-    const Vector4 end = ValueAt(record, EasedAtEnd(record));
+    TweenState& state = State(slot);
+    const Vector4 end = ValueAt(state, record, EasedAtEnd(state));
     TweenCallback completed = std::move(record.onComplete);
     // The tween is over before its last write, so that the write cannot complete or kill it
     // again; the raised count keeps the record until the write has returned.
-    ++record.busy;
+    ++state.busy;
     Release(slot);
-    CallSet(slot, end);
-    if (--record.busy == 0) {
+    CallSet(slot, state, end);
+    if (--state.busy == 0) {
         Free(slot);
     }
     if (withCallbacks) {
@@ -293,29 +344,39 @@ void TweenSystem::Finish(std::uint32_t slot, bool withCallbacks) {
     }
 }
 
-void TweenSystem::Step(std::uint32_t slot, double delta) {
-    if (!Stays(slot)) {
+bool TweenSystem::Wait(std::uint32_t slot, TweenState& state, double& delta) {
+    TweenRecord& record = At(slot);
+    record.delayElapsed += delta;
+    if (!CountUpDone(record.delayElapsed, record.delay)) {
+        return false;
+    }
+    // The part of the frame after the delay ended already counts toward the tween.
+    delta = std::max(record.delayElapsed - static_cast<double>(record.delay), 0.0);
+    // The start callback may have destroyed what the tween animates.
+    return Begin(slot, true) && Stays(slot, state);
+}
+
+inline void TweenSystem::Play(std::uint32_t slot, TweenState& state, double delta) {
+    state.elapsed += delta;
+    if (HasEndedAt(state, state.elapsed)) {
+        Finish(slot, true);
         return;
     }
-    TweenRecord& record = At(slot);
-    if (record.phase == TweenPhase::Waiting) {
-        record.delayElapsed += delta;
-        if (!CountUpDone(record.delayElapsed, record.delay)) {
-            return;
-        }
-        // The part of the frame after the delay ended already counts toward the tween.
-        delta = std::max(record.delayElapsed - static_cast<double>(record.delay), 0.0);
-        // The start callback may have destroyed what the tween animates.
-        if (!Begin(slot, true) || !Stays(slot)) {
-            return;
-        }
+    // The record is read only for the curved kinds, to keep the pass on the dense parts.
+    const float eased = EasedAt(state, state.elapsed);
+    CallSet(slot, state,
+            IsStraight(state.kind) ? StraightValueAt(state, eased)
+                                   : CurvedValueAt(state, At(slot), eased));
+}
+
+void TweenSystem::Step(std::uint32_t slot, TweenState& state, double delta) {
+    if (!Stays(slot, state)) {
+        return;
     }
-    record.elapsed += delta;
-    if (HasEnded(record)) {
-        Finish(slot, true);
-    } else {
-        CallSet(slot, ValueAt(record, EasedNow(record)));
+    if (state.phase == TweenPhase::Waiting && !Wait(slot, state, delta)) {
+        return;
     }
+    Play(slot, state, delta);
 }
 
 void TweenSystem::Advance(float gameDelta, float realDelta) {
@@ -324,11 +385,23 @@ void TweenSystem::Advance(float gameDelta, float realDelta) {
     const Order::Pass pass(order_);
     const std::size_t count = order_.size();
     const long frame = Time::frameCount();
+    const double game = gameDelta;
+    const double real = realDelta;
     for (std::size_t i = 0; i < count; ++i) {
-        if (const TweenRecord* record = order_.at(i);
-            record != nullptr && record->startFrame != frame) {
-            const bool real = record->updateOn == UpdateOn::RealTime;
-            Step(record->slot, real ? realDelta : gameDelta);
+        const std::uint32_t slot = order_.at(i);
+        if (slot == Order::kHole) {
+            continue;
+        }
+        TweenState& state = State(slot);
+        if (state.startFrame == frame) {
+            continue;
+        }
+        const double delta = state.updateOn == UpdateOn::RealTime ? real : game;
+        // Most tweens are playing and watch no object: they take the short way.
+        if (state.watched || state.phase != TweenPhase::Playing) {
+            Step(slot, state, delta);
+        } else {
+            Play(slot, state, delta);
         }
     }
 }
@@ -351,7 +424,7 @@ void TweenSystem::Complete(TweenHandle handle, bool withCallbacks) {
     if (!Stays(handle.slot_)) {
         return;
     }
-    if (record->phase == TweenPhase::Waiting &&
+    if (State(handle.slot_).phase == TweenPhase::Waiting &&
         (!Begin(handle.slot_, withCallbacks) || !Stays(handle.slot_))) {
         return;
     }
@@ -364,9 +437,9 @@ int TweenSystem::CompleteWhere(Pred&& match, bool withCallbacks) {
     const Order::Pass pass(order_);
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const TweenRecord* record = order_.at(i);
-        if (record != nullptr && match(*record)) {
-            Complete(TweenHandle(record->slot, record->serial), withCallbacks);
+        const std::uint32_t slot = order_.at(i);
+        if (slot != Order::kHole && match(At(slot))) {
+            Complete(TweenHandle(slot, At(slot).serial), withCallbacks);
             ++ended;
         }
     }
@@ -379,9 +452,9 @@ int TweenSystem::KillWhere(Pred&& match) {
     const Order::Pass pass(order_);
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const TweenRecord* record = order_.at(i);
-        if (record != nullptr && match(*record)) {
-            Release(record->slot);
+        const std::uint32_t slot = order_.at(i);
+        if (slot != Order::kHole && match(At(slot))) {
+            Release(slot);
             ++ended;
         }
     }

@@ -14,7 +14,9 @@
 //
 // Memory: the pool is reserved up front (SetCapacity); within that capacity starting and
 // finishing tweens allocates nothing, as long as closures fit an InlineCallable. Past it the
-// pool grows a block at a time and keeps the new room.
+// pool grows a block at a time and keeps the new room. The frame pass reads each tween's
+// TweenState and its setter, nothing else, unless the tween is in its delay, starts, ends or
+// watches an object.
 //
 // Callbacks run under the one callback guard (guarded_call.h) as "tween": an error is reported
 // and the tween carries on (a start value that cannot be read ends the tween instead).
@@ -23,9 +25,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/slot_list.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween_handle.h"
+#include "platform/tween/tween_order.h"
 #include "platform/tween/tween_record.h"
 
 namespace sky {
@@ -52,6 +54,8 @@ public:
 
     bool IsActive(TweenHandle handle) const { return Find(handle) != nullptr; }
     TweenRecord* Find(TweenHandle handle) const;
+    // The stepped part of a tween found by Find.
+    TweenState& StateOf(const TweenRecord& record) const { return State(record.slot); }
     void Kill(TweenHandle handle);
     void Complete(TweenHandle handle, bool withCallbacks = true);
     // Tweens filed under target, in start order; each returns how many it ended.
@@ -66,32 +70,56 @@ private:
     static constexpr std::uint32_t kBlockSize = 64;
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
+    // kBlockSize tweens, each part in its own array so that the frame pass reads densely.
+    struct Block {
+        TweenState states[kBlockSize];
+        TweenSetter setters[kBlockSize];
+        TweenRecord records[kBlockSize];
+    };
+
     TweenRecord& At(std::uint32_t slot) const {
-        return blocks_[slot / kBlockSize][slot % kBlockSize];
+        return blocks_[slot / kBlockSize]->records[slot % kBlockSize];
+    }
+    TweenState& State(std::uint32_t slot) const {
+        return blocks_[slot / kBlockSize]->states[slot % kBlockSize];
+    }
+    TweenSetter& Setter(std::uint32_t slot) const {
+        return blocks_[slot / kBlockSize]->setters[slot % kBlockSize];
     }
     void Grow();
     std::uint32_t Acquire();
     void Release(std::uint32_t slot);
     void Free(std::uint32_t slot);
-    void Step(std::uint32_t slot, double delta);
+    void Step(std::uint32_t slot, TweenState& state, double delta);
+    // The step of a tween that is playing and watches nothing (or has been checked).
+    void Play(std::uint32_t slot, TweenState& state, double delta);
+    // The delay's part of a step: false while it lasts or once the start ended the tween;
+    // otherwise delta is left at the part of the frame after the delay.
+    bool Wait(std::uint32_t slot, TweenState& state, double& delta);
     bool Begin(std::uint32_t slot, bool withCallbacks);
     void Finish(std::uint32_t slot, bool withCallbacks);
-    void CallSet(std::uint32_t slot, const Vector4& value);
+    void CallSet(std::uint32_t slot, TweenState& state, const Vector4& value);
     // False (and the tween released) once its target or animated object is destroyed.
     bool Stays(std::uint32_t slot);
+    bool Stays(std::uint32_t slot, const TweenState& state) {
+        return !state.watched || Stays(slot);
+    }
     template <class Pred>
     int CompleteWhere(Pred&& match, bool withCallbacks);
     template <class Pred>
     int KillWhere(Pred&& match);
 
     World* world_;
-    std::vector<std::unique_ptr<TweenRecord[]>> blocks_;
+    std::vector<std::unique_ptr<Block>> blocks_;
     std::uint32_t firstFree_ = kNoSlot;
     // Active tweens in start order. An ended tween leaves a hole, squeezed out once no walk
     // (the frame pass, CompleteAll, ...) is under way.
-    using Order =
-        SlotList<TweenRecord, SlotRemoval::KeepOrder, MemberSlot<&TweenRecord::orderSlot>>;
-    Order order_;
+    struct OrderPlace {
+        const TweenSystem* system;
+        std::int32_t& operator()(std::uint32_t slot) const { return system->At(slot).orderSlot; }
+    };
+    using Order = TweenOrder<OrderPlace>;
+    Order order_{OrderPlace{this}};
     std::size_t active_ = 0;
     std::size_t sequenceCapacity_ = 0;
 };

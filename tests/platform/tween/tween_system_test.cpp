@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -380,6 +382,82 @@ TEST_F(TweenSystemTest, CallbacksMayKillOrCompleteTheirOwnTween) {
     EXPECT_EQ(tweens().activeCount(), 0u);
 }
 
+TEST_F(TweenSystemTest, KillsAndStartsInsideAStepNeverLetTwoTweensShareAPlace) {
+    // A kills b before b's turn and starts c, which takes the place b left: b's old handle
+    // must not reach c, and c first moves in the next frame.
+    TweenHandle b;
+    TweenHandle c;
+    std::vector<float> seenB;
+    std::vector<float> seenC;
+    Tween::Value(0.0f, 1.0f, 1.0f, [&](float) {
+        if (b.IsActive()) {
+            b.Kill();
+            c = Tween::Value(10.0f, 20.0f, 1.0f, [&](float v) {
+                    seenC.push_back(v);
+                }).SetEase(Ease::Linear);
+        }
+    });
+    b = Tween::Value(0.0f, 1.0f, 1.0f, [&](float v) { seenB.push_back(v); });
+    Frames(1);
+    EXPECT_TRUE(seenB.empty()) << "killed before its turn in the pass";
+    EXPECT_FALSE(b.IsActive());
+    EXPECT_TRUE(c.IsActive());
+    EXPECT_TRUE(seenC.empty());
+    b.SetEase(Ease::InQuad).SetLoops(3).SetUpdate(UpdateOn::RealTime).Kill();
+    Frames(4);
+    EXPECT_EQ(seenC, (std::vector<float>{12.5f, 15.0f, 17.5f, 20.0f}));
+
+    // A tween that kills itself inside its own write keeps its place until the write returns,
+    // so the tween it starts there gets a place of its own.
+    TweenHandle self;
+    TweenHandle next;
+    std::vector<float> seenNext;
+    self = Tween::Value(0.0f, 1.0f, 1.0f, [&](float) {
+        self.Kill();
+        next = Tween::Value(5.0f, 6.0f, 0.5f, [&](float v) {
+                   seenNext.push_back(v);
+               }).SetEase(Ease::Linear);
+    });
+    Frames(1);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_TRUE(next.IsActive());
+    Frames(3);
+    EXPECT_EQ(seenNext, (std::vector<float>{5.5f, 6.0f}));
+    EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
+TEST_F(TweenSystemTest, APoolThatGrowsInsideAStepKeepsTheSteppingTweensIntact) {
+    Tween::SetCapacity(1, 0);
+    const std::size_t reserved = tweens().capacity();
+    std::vector<float> values(reserved, 0.0f);
+    float added = 0.0f;
+    bool grown = false;
+    for (std::size_t i = 0; i < reserved; ++i) {
+        Tween::Value(0.0f, 1.0f, 1.0f, [&, i](float v) {
+            values[i] = v;
+            if (!grown) {  // the first write of the first tween fills the pool past its room
+                grown = true;
+                for (std::size_t k = 0; k < reserved; ++k) {
+                    Tween::Value(0.0f, 1.0f, 0.5f, [&](float w) {
+                        added = w;
+                    }).SetEase(Ease::Linear);
+                }
+            }
+        }).SetEase(Ease::Linear);
+    }
+    Frames(1);
+    EXPECT_GT(tweens().capacity(), reserved);
+    EXPECT_EQ(values, std::vector<float>(reserved, 0.25f));
+    EXPECT_EQ(added, 0.0f) << "started in the pass: they first move in the next frame";
+    Frames(1);
+    EXPECT_EQ(values, std::vector<float>(reserved, 0.5f));
+    EXPECT_EQ(added, 0.5f);
+    Frames(2);
+    EXPECT_EQ(values, std::vector<float>(reserved, 1.0f));
+    EXPECT_EQ(added, 1.0f);
+    EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
 TEST_F(TweenSystemTest, ACallbackThatThrowsIsReportedAndTheOtherTweensGoOn) {
     std::vector<std::string> errors;
     ScopedTraceSink sink([&](const nlohmann::json& line) {
@@ -473,6 +551,29 @@ TEST(TweenWithoutWorld, StartingThrowsAndControlsDoNothing) {
     EXPECT_EQ(Tween::CompleteAll(), 0);
     EXPECT_EQ(Tween::KillAll(), 0);
     EXPECT_FALSE(TweenHandle().IsActive());
+}
+
+TEST(TweenWorlds, AWorldMadeWhereAnEndedOneStoodStepsItsOwnTweens) {
+    std::optional<World> world;  // the same storage, so the second world has the first's address
+    // Holds the memory of each ended world's system, so that the next system lives elsewhere.
+    std::vector<std::unique_ptr<char[]>> taken;
+    TweenHandle first;
+    for (int round = 0; round < 2; ++round) {
+        world.emplace();
+        TweenSystem& system = world->System<TweenSystem>();
+        float value = 0.0f;
+        const TweenHandle handle =
+            Tween::Value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear);
+        EXPECT_EQ(TweenSystem::Running(), &system);
+        EXPECT_FALSE(first.IsActive()) << "a handle from the ended world reaches nothing";
+        system.Advance(0.5f, 0.5f);
+        EXPECT_EQ(value, 0.5f);
+        EXPECT_TRUE(handle.IsActive());
+        first = handle;
+        world.reset();
+        taken.push_back(std::make_unique<char[]>(sizeof(TweenSystem)));
+        EXPECT_EQ(TweenSystem::Running(), nullptr);
+    }
 }
 
 }  // namespace
