@@ -48,9 +48,11 @@ TEST(StressScene, TenSecondsKeepEverySentryBulletCrateAndPawnInPlay) {
     });
     assets.InstantiateScene(world, "stress");
     std::size_t mostBullets = 0;
-    for (int frame = 1; frame <= 600; ++frame) {
-        world.Step(1.0f / 60.0f);
-        if (frame % 30 == 0) {
+    // Ten seconds in frames of 1/30 s: the fixed steps are the same as at 60 Hz, and the
+    // frames half as many.
+    for (int frame = 1; frame <= 300; ++frame) {
+        world.Step(1.0f / 30.0f);
+        if (frame % 15 == 0) {
             mostBullets = std::max(mostBullets, Live<BulletController>(world).size());
         }
     }
