@@ -23,7 +23,7 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-constexpr int kWarmFrames = 600;       // the pools built, the first detections made, shots flying
+constexpr int kWarmFrames = 360;       // past the 2 s a shot lives, the first radars full
 constexpr float kMovingSpeed = 0.05f;  // units per second: slower is lying still
 
 struct StressCounts {
