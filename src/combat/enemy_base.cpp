@@ -46,8 +46,11 @@ void TraceEnemy(const char* event, const GameObject& enemy) {
     }
 }
 
+// The vehicle to tell of a detection. A scene of sentries without the game's vehicle and its
+// managers (the stress scene's sentries watch a bare hull) has none to tell.
 PlayerController* LevelPlayer() {
-    return LevelManagers::References().playerController.Get();
+    const GameReferenceHolder* holder = LevelManagers::FindReferences();
+    return holder != nullptr ? holder->playerController.Get() : nullptr;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "combat/path_follower.h"
 #include "combat/ragdoll_controller.h"
 #include "combat/rifle_enemy_controller.h"
+#include "combat/shot_emitter.h"
 #include "combat/sniper_enemy_controller.h"
 #include "game/reward_type.h"
 #include "platform/data/type_registry.h"
@@ -106,6 +107,12 @@ void RegisterCombatTypes(TypeRegistry& registry) {
 
     registry.Declare<RifleEnemyController, EnemyBase>("RifleEnemyController")
         .Op("RotateToTarget", &RifleEnemyController::RotateToTarget);
+
+    registry.Declare<ShotEmitter, Behaviour>("ShotEmitter")
+        .Field("bulletPoolKey", &ShotEmitter::bulletPoolKey)
+        .Field("shotsPerSecond", &ShotEmitter::shotsPerSecond)
+        .Field("spreadAngle", &ShotEmitter::spreadAngle)
+        .Field("damage", &ShotEmitter::damage);
 
     registry.Declare<SniperEnemyController, EnemyBase>("SniperEnemyController")
         .Op("RotateToTarget", &SniperEnemyController::RotateToTarget);

@@ -7,6 +7,7 @@
 #include "flow/level_loader.h"
 #include "flow/level_properties.h"
 #include "flow/logo_scene_controller.h"
+#include "flow/start_in_play.h"
 #include "game/game_state.h"
 #include "game/level_load_type.h"
 #include "platform/data/type_registry.h"
@@ -71,6 +72,8 @@ void RegisterFlowTypes(TypeRegistry& registry) {
     registry.Declare<LogoSceneController, Behaviour>("LogoSceneController")
         .Field("logoImage", &LogoSceneController::logoImage)
         .NonNull();
+
+    registry.Declare<StartInPlay, Behaviour>("StartInPlay");
 }
 
 }  // namespace sky
