@@ -45,6 +45,26 @@ inline Pose PoseOf(const GameObject& object) {
     return {transform.position(), transform.rotation()};
 }
 
+// What was last read of a transform's world values: its version taken just before the read.
+// Reading leaves the values fresh, so an unchanged version means they are still the same.
+struct SeenVersion {
+    std::uint32_t version = 0;
+    bool known = false;
+
+    // Whether the transform changed since it was last seen; takes its version when it did.
+    // The caller then reads a world value of it.
+    bool Update(const Transform& transform) {
+        const std::uint32_t now = transform.worldVersion();
+        if (known && now == version) {
+            return false;
+        }
+        version = now;
+        known = true;
+        return true;
+    }
+    void Forget() { known = false; }
+};
+
 struct Proxy {
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's rigid proxy
     std::unique_ptr<btCompoundShape> compound;  // null when the proxy has one collider
@@ -52,6 +72,7 @@ struct Proxy {
     BodyRecord* body = nullptr;                 // null for a static collider
     btTransform frameOffset = btTransform::getIdentity();  // Bullet pose = frame * frameOffset
     Pose frame;                                            // the frame last pushed to Bullet
+    SeenVersion frameSeen;  // a static collider's transform when the frame was last compared
     bool inWorld = false;
 };
 
@@ -74,6 +95,9 @@ struct ColliderSlot {
     std::int32_t index = -1;  // in Simulation::slots_
     Proxy* proxy = nullptr;   // where the shape lives in Bullet; null while it has none
     std::vector<ChainLink> chain;
+    // The collider's transform when its chain, scale and offset in its body were last
+    // checked: a move up the chain or in the hierarchy changes its version.
+    SeenVersion checked;
 
     // The values the shape was built from (with layer and trigger above).
     ShapeDesc desc;
@@ -112,6 +136,8 @@ struct BodyRecord {
     Vector3 centerOfMass{0.0f};
 
     Pose written;                      // the pose last written back to the transform
+    SeenVersion poseSeen;              // the transform when its pose was last compared
+    SeenVersion depthSeen;             // the transform when depth was last worked out
     Vector3 velocityBeforeStep{0.0f};  // for the relative velocity of contact reports
     bool activeBeforeStep = false;
     bool dirty = true;
