@@ -135,6 +135,7 @@ void Simulation::Register(Collider& collider) {
     }
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
+    slot->transform = &collider.transform();
     slot->id = collider.id();
     slot->serial = collider.serial();
     collider.slot_ = slot.get();
@@ -169,6 +170,7 @@ void Simulation::Register(Rigidbody& body) {
     }
     auto record = std::make_unique<BodyRecord>();
     record->body = &body;
+    record->transform = &body.transform();
     record->id = body.id();
     body.record_ = record.get();
     bodies_.Add(std::move(record));
@@ -370,8 +372,8 @@ bool Simulation::ChainIntact(const ColliderSlot& slot) const {
 // transform changed: every move of its object, of an ancestor or in the hierarchy does.
 void Simulation::CheckSlot(ColliderSlot& slot) {
     const Collider& collider = *slot.collider;
-    const bool moved = slot.checked.Update(collider.transform());
-    const Vector3 scale = moved ? collider.transform().lossyScale() : slot.scale;
+    const bool moved = slot.checked.Update(*slot.transform);
+    const Vector3 scale = moved ? slot.transform->lossyScale() : slot.scale;
     if (moved && !slot.ownerDirty && !ChainIntact(slot)) {
         slot.ownerDirty = true;
         changed_ = true;
@@ -524,7 +526,7 @@ void Simulation::RebuildStatic(ColliderSlot& slot) {
     }
     proxy.object->setCollisionFlags(flags);
     proxy.frame = PoseOf(slot.collider->gameObject());
-    proxy.frameSeen.Forget();
+    slot.staticFrameSeen.Forget();
     proxy.object->setWorldTransform(ToBullet(proxy.frame) * proxy.frameOffset);
     // Static objects rest like Bullet's own static bodies, so that pairs of two resting
     // objects are skipped.
@@ -635,7 +637,7 @@ bool Simulation::BuiltForEnabledColliders(const BodyRecord& record) const {
 void Simulation::ReinsertStatic(ColliderSlot& slot) {
     Proxy& proxy = *slot.staticProxy;
     proxy.frame = PoseOf(slot.collider->gameObject());
-    proxy.frameSeen.Forget();
+    slot.staticFrameSeen.Forget();
     proxy.object->setWorldTransform(ToBullet(proxy.frame) * proxy.frameOffset);
     proxy.object->setActivationState(ISLAND_SLEEPING);
     AddProxy(proxy, false);
@@ -836,13 +838,12 @@ void Simulation::SyncAll() {
 
 void Simulation::SyncPoses(bool inStep) {
     for (auto& slot : slots_) {
-        if (slot->owner != nullptr || !slot->staticProxy || !slot->staticProxy->inWorld) {
+        if (slot->owner != nullptr || !slot->staticFrameSeen.Changed(*slot->transform) ||
+            !slot->staticProxy || !slot->staticProxy->inWorld) {
             continue;
         }
         Proxy& proxy = *slot->staticProxy;
-        if (!proxy.frameSeen.Update(slot->collider->transform())) {
-            continue;
-        }
+        slot->staticFrameSeen.Update(*slot->transform);
         const Pose pose = PoseOf(slot->collider->gameObject());
         if (pose != proxy.frame) {
             proxy.frame = pose;
@@ -863,7 +864,7 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
     Rigidbody& body = *record.body;
     // An unchanged transform holds the pose last compared: the frames and the written pose
     // already match it (whoever sets them otherwise forgets the version).
-    const bool changed = record.poseSeen.Update(body.transform());
+    const bool changed = record.poseSeen.Update(*record.transform);
     const Pose pose = changed ? PoseOf(body.gameObject()) : record.rigid.frame;
     if (record.kinematic) {
         if (changed && pose != record.rigid.frame) {
@@ -928,7 +929,7 @@ void Simulation::SortWriteOrder() {
         if (!record->enabled) {
             continue;
         }
-        const Transform& transform = record->body->transform();
+        const Transform& transform = *record->transform;
         if (!record->depthSeen.Update(transform) && record->depth >= 0) {
             continue;
         }

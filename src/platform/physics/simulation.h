@@ -54,13 +54,15 @@ struct SeenVersion {
     // Whether the transform changed since it was last seen; takes its version when it did.
     // The caller then reads a world value of it.
     bool Update(const Transform& transform) {
-        const std::uint32_t now = transform.worldVersion();
-        if (known && now == version) {
+        if (!Changed(transform)) {
             return false;
         }
-        version = now;
+        version = transform.worldVersion();
         known = true;
         return true;
+    }
+    bool Changed(const Transform& transform) const {
+        return !known || transform.worldVersion() != version;
     }
     void Forget() { known = false; }
 };
@@ -72,7 +74,6 @@ struct Proxy {
     BodyRecord* body = nullptr;                 // null for a static collider
     btTransform frameOffset = btTransform::getIdentity();  // Bullet pose = frame * frameOffset
     Pose frame;                                            // the frame last pushed to Bullet
-    SeenVersion frameSeen;  // a static collider's transform when the frame was last compared
     bool inWorld = false;
 };
 
@@ -91,6 +92,7 @@ struct ColliderSlot {
     bool trigger = false;
     ObjectId id;
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's own, read every step
 
     std::int32_t index = -1;  // in Simulation::slots_
     Proxy* proxy = nullptr;   // where the shape lives in Bullet; null while it has none
@@ -98,6 +100,7 @@ struct ColliderSlot {
     // The collider's transform when its chain, scale and offset in its body were last
     // checked: a move up the chain or in the hierarchy changes its version.
     SeenVersion checked;
+    SeenVersion staticFrameSeen;  // when its static proxy's frame was last compared
 
     // The values the shape was built from (with layer and trigger above).
     ShapeDesc desc;
@@ -119,6 +122,7 @@ struct ColliderSlot {
 
 struct BodyRecord {
     Rigidbody* body = nullptr;
+    const Transform* transform = nullptr;  // the body's own, read every step
     ObjectId id;
     std::int32_t index = -1;  // in Simulation::bodies_
     std::vector<ColliderSlot*> colliders;
