@@ -3,6 +3,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -39,8 +40,21 @@ struct FreeBlock {
     FreeBlock* next = nullptr;
 };
 
+// Bullet may be used from more than one thread; a lock is held only to push or pop one block.
+class SpinLock {
+public:
+    void lock() {
+        while (flag_.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    void unlock() { flag_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag_;
+};
+
 struct FreeLists {
-    std::mutex mutex;  // Bullet may be used from more than one thread
+    SpinLock lock;
     std::array<FreeBlock*, kClasses> heads{};
 };
 
@@ -66,7 +80,7 @@ void* Allocate(std::size_t size) {
     }
     FreeLists& lists = Lists();
     {
-        const std::lock_guard lock(lists.mutex);
+        const std::lock_guard guard(lists.lock);
         if (FreeBlock* block = lists.heads[sizeClass]) {
             lists.heads[sizeClass] = block->next;
             return block;
@@ -88,7 +102,7 @@ void Free(void* pointer) {
         return;
     }
     FreeLists& lists = Lists();
-    const std::lock_guard lock(lists.mutex);
+    const std::lock_guard guard(lists.lock);
     auto* block = new (pointer) FreeBlock();
     block->next = lists.heads[header->sizeClass];
     lists.heads[header->sizeClass] = block;
