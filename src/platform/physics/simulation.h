@@ -8,6 +8,11 @@
 // a follower proxy for its triggers that is moved with the body (Bullet decides contact
 // response per object, so triggers must not share the solid body's object). A proxy with one
 // collider holds its shape directly; with several, a compound whose child i is colliders[i].
+//
+// Before each step the authored fields of every collider and body are compared with what their
+// Bullet objects were built from (they are plain members); poses, scales, offsets in a body and
+// the chains up to a body are looked at only for transforms whose version changed since they
+// were last read, so resting scenery costs a version compare.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
