@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/project_settings.h"
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_factory.h"
@@ -80,10 +81,16 @@ bool NearlySameTransform(const btTransform& a, const btTransform& b) {
     return true;
 }
 
+// Bullet's allocations go through our free lists from the first object on.
+std::unique_ptr<btDefaultCollisionConfiguration> NewConfiguration() {
+    InstallBulletMemory();
+    return std::make_unique<btDefaultCollisionConfiguration>();
+}
+
 }  // namespace
 
 Simulation::Simulation()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(NewConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -128,6 +135,7 @@ void Simulation::Register(Collider& collider) {
     }
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
+    slot->transform = &collider.transform();
     slot->id = collider.id();
     slot->serial = collider.serial();
     collider.slot_ = slot.get();
@@ -162,6 +170,7 @@ void Simulation::Register(Rigidbody& body) {
     }
     auto record = std::make_unique<BodyRecord>();
     record->body = &body;
+    record->transform = &body.transform();
     record->id = body.id();
     body.record_ = record.get();
     bodies_.Add(std::move(record));
@@ -358,24 +367,29 @@ bool Simulation::ChainIntact(const ColliderSlot& slot) const {
     return slot.owner != nullptr || slot.chain.back().object->parent() == nullptr;
 }
 
+// The authored fields are read every time (they are plain members, written from data, by
+// operations and by the inspector); what depends on the world pose only when the collider's
+// transform changed: every move of its object, of an ancestor or in the hierarchy does.
 void Simulation::CheckSlot(ColliderSlot& slot) {
-    if (!slot.ownerDirty && !ChainIntact(slot)) {
+    const Collider& collider = *slot.collider;
+    const bool moved = slot.checked.Update(*slot.transform);
+    const Vector3 scale = moved ? slot.transform->lossyScale() : slot.scale;
+    if (moved && !slot.ownerDirty && !ChainIntact(slot)) {
         slot.ownerDirty = true;
         changed_ = true;
     }
     if (slot.shapeDirty) {
         return;
     }
-    const Collider& collider = *slot.collider;
     if (collider.DescribeShape() != slot.desc || collider.center != slot.center ||
         collider.isTrigger != slot.trigger || collider.gameObject().layer() != slot.layer ||
-        collider.transform().lossyScale() != slot.scale) {
+        scale != slot.scale) {
         slot.shapeDirty = true;
         changed_ = true;
         return;
     }
     // A collider on a child of its body's object may move within the body.
-    if (slot.owner != nullptr && slot.proxy != nullptr &&
+    if (moved && slot.owner != nullptr && slot.proxy != nullptr &&
         &collider.gameObject() != &slot.owner->body->gameObject() &&
         !NearlySameTransform(SlotOffsetInBody(slot, *slot.owner), slot.offset)) {
         slot.owner->dirty = true;
@@ -512,6 +526,7 @@ void Simulation::RebuildStatic(ColliderSlot& slot) {
     }
     proxy.object->setCollisionFlags(flags);
     proxy.frame = PoseOf(slot.collider->gameObject());
+    slot.staticFrameSeen.Forget();
     proxy.object->setWorldTransform(ToBullet(proxy.frame) * proxy.frameOffset);
     // Static objects rest like Bullet's own static bodies, so that pairs of two resting
     // objects are skipped.
@@ -622,6 +637,7 @@ bool Simulation::BuiltForEnabledColliders(const BodyRecord& record) const {
 void Simulation::ReinsertStatic(ColliderSlot& slot) {
     Proxy& proxy = *slot.staticProxy;
     proxy.frame = PoseOf(slot.collider->gameObject());
+    slot.staticFrameSeen.Forget();
     proxy.object->setWorldTransform(ToBullet(proxy.frame) * proxy.frameOffset);
     proxy.object->setActivationState(ISLAND_SLEEPING);
     AddProxy(proxy, false);
@@ -651,6 +667,7 @@ void Simulation::ReinsertBody(BodyRecord& record) {
     }
     body.velocityChanged_ = false;
     record.written = proxy.frame;
+    record.poseSeen.Forget();
     AddProxy(proxy, true);
     if (record.follower) {
         Proxy& follower = *record.follower;
@@ -700,7 +717,12 @@ void Simulation::BuildRigidProxy(BodyRecord& record, const std::vector<ColliderS
         }
         shape = record.emptyShape.get();
     } else {
-        shape = BuildProxyShape(proxy, members, comOffset, true);
+        // A kinematic body has no inertia to keep about its centre of mass: a single collider
+        // turned within it is placed as it is, which spares Bullet a compound around it. Its
+        // origin stays the centre of mass, where Bullet takes a kinematic body's velocity.
+        const bool placedAsItIs = record.kinematic && members.size() == 1 &&
+                                  members[0]->offset.getOrigin() == comOffset.getOrigin();
+        shape = BuildProxyShape(proxy, members, comOffset, !placedAsItIs);
     }
 
     const float mass = record.kinematic ? 0.0f : std::max(record.mass, kMinimumMass);
@@ -737,6 +759,7 @@ void Simulation::BuildRigidProxy(BodyRecord& record, const std::vector<ColliderS
     rigid->setUserPointer(&proxy);
     record.body->velocityChanged_ = false;
     record.written = proxy.frame;
+    record.poseSeen.Forget();
     proxy.object = std::move(rigid);
     AddProxy(proxy, true);
 }
@@ -752,6 +775,7 @@ void Simulation::BuildFollowerProxy(BodyRecord& record, const std::vector<Collid
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
     proxy.object->setActivationState(DISABLE_DEACTIVATION);
     proxy.frame = PoseOf(record.body->gameObject());
+    record.poseSeen.Forget();
     proxy.object->setWorldTransform(ToBullet(proxy.frame) * proxy.frameOffset);
     AddProxy(proxy, false);
 }
@@ -814,10 +838,12 @@ void Simulation::SyncAll() {
 
 void Simulation::SyncPoses(bool inStep) {
     for (auto& slot : slots_) {
-        if (slot->owner != nullptr || !slot->staticProxy || !slot->staticProxy->inWorld) {
+        if (slot->owner != nullptr || !slot->staticFrameSeen.Changed(*slot->transform) ||
+            !slot->staticProxy || !slot->staticProxy->inWorld) {
             continue;
         }
         Proxy& proxy = *slot->staticProxy;
+        slot->staticFrameSeen.Update(*slot->transform);
         const Pose pose = PoseOf(slot->collider->gameObject());
         if (pose != proxy.frame) {
             proxy.frame = pose;
@@ -836,9 +862,12 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
         return;
     }
     Rigidbody& body = *record.body;
-    const Pose pose = PoseOf(body.gameObject());
+    // An unchanged transform holds the pose last compared: the frames and the written pose
+    // already match it (whoever sets them otherwise forgets the version).
+    const bool changed = record.poseSeen.Update(*record.transform);
+    const Pose pose = changed ? PoseOf(body.gameObject()) : record.rigid.frame;
     if (record.kinematic) {
-        if (pose != record.rigid.frame) {
+        if (changed && pose != record.rigid.frame) {
             record.rigid.frame = pose;
             rigid->setWorldTransform(ToBullet(pose) * record.rigid.frameOffset);
             // Inside a step Bullet updates the bounds of moving objects itself.
@@ -849,7 +878,7 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
         body.velocityChanged_ = false;
         body.pendingForce_ = Vector3(0.0f);
     } else {
-        if (pose != record.written) {
+        if (changed && pose != record.written) {
             // Moved by its transform since the last write-back: a teleport.
             const btTransform moved = ToBullet(pose) * record.rigid.frameOffset;
             rigid->setWorldTransform(moved);
@@ -875,7 +904,7 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
         record.velocityBeforeStep = body.velocity_;
         record.activeBeforeStep = rigid->isActive();
     }
-    if (record.follower && record.follower->inWorld && pose != record.follower->frame) {
+    if (changed && record.follower && record.follower->inWorld && pose != record.follower->frame) {
         record.follower->frame = pose;
         record.follower->object->setWorldTransform(ToBullet(pose) * record.follower->frameOffset);
         if (!inStep) {
@@ -893,12 +922,18 @@ void Simulation::SortWriteOrder() {
         }
         writeOrderStale_ = false;
     }
-    // Objects may have been moved in the hierarchy since the last step. Disabled bodies are
-    // not written back; enabling one marks its depth unknown.
+    // Objects may have been moved in the hierarchy since the last step, which changes their
+    // transforms' versions. Disabled bodies are not written back; enabling one marks its depth
+    // unknown.
     for (BodyRecord* record : writeOrder_) {
         if (!record->enabled) {
             continue;
         }
+        const Transform& transform = *record->transform;
+        if (!record->depthSeen.Update(transform) && record->depth >= 0) {
+            continue;
+        }
+        (void)transform.rotation();  // fresh again, so that the next move changes the version
         int depth = 0;
         for (const GameObject* object = record->body->gameObject().parent(); object != nullptr;
              object = object->parent()) {
@@ -937,6 +972,7 @@ void Simulation::WriteBack() {
         // for a move by the game.
         record->written = PoseOf(body.gameObject());
         record->rigid.frame = record->written;
+        record->poseSeen.Forget();
     }
 }
 

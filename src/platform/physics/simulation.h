@@ -8,6 +8,11 @@
 // a follower proxy for its triggers that is moved with the body (Bullet decides contact
 // response per object, so triggers must not share the solid body's object). A proxy with one
 // collider holds its shape directly; with several, a compound whose child i is colliders[i].
+//
+// Before each step the authored fields of every collider and body are compared with what their
+// Bullet objects were built from (they are plain members); poses, scales, offsets in a body and
+// the chains up to a body are looked at only for transforms whose version changed since they
+// were last read, so resting scenery costs a version compare.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -45,6 +50,28 @@ inline Pose PoseOf(const GameObject& object) {
     return {transform.position(), transform.rotation()};
 }
 
+// What was last read of a transform's world values: its version taken just before the read.
+// Reading leaves the values fresh, so an unchanged version means they are still the same.
+struct SeenVersion {
+    std::uint32_t version = 0;
+    bool known = false;
+
+    // Whether the transform changed since it was last seen; takes its version when it did.
+    // The caller then reads a world value of it.
+    bool Update(const Transform& transform) {
+        if (!Changed(transform)) {
+            return false;
+        }
+        version = transform.worldVersion();
+        known = true;
+        return true;
+    }
+    bool Changed(const Transform& transform) const {
+        return !known || transform.worldVersion() != version;
+    }
+    void Forget() { known = false; }
+};
+
 struct Proxy {
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's rigid proxy
     std::unique_ptr<btCompoundShape> compound;  // null when the proxy has one collider
@@ -70,10 +97,15 @@ struct ColliderSlot {
     bool trigger = false;
     ObjectId id;
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's own, read every step
 
     std::int32_t index = -1;  // in Simulation::slots_
     Proxy* proxy = nullptr;   // where the shape lives in Bullet; null while it has none
     std::vector<ChainLink> chain;
+    // The collider's transform when its chain, scale and offset in its body were last
+    // checked: a move up the chain or in the hierarchy changes its version.
+    SeenVersion checked;
+    SeenVersion staticFrameSeen;  // when its static proxy's frame was last compared
 
     // The values the shape was built from (with layer and trigger above).
     ShapeDesc desc;
@@ -95,6 +127,7 @@ struct ColliderSlot {
 
 struct BodyRecord {
     Rigidbody* body = nullptr;
+    const Transform* transform = nullptr;  // the body's own, read every step
     ObjectId id;
     std::int32_t index = -1;  // in Simulation::bodies_
     std::vector<ColliderSlot*> colliders;
@@ -112,6 +145,8 @@ struct BodyRecord {
     Vector3 centerOfMass{0.0f};
 
     Pose written;                      // the pose last written back to the transform
+    SeenVersion poseSeen;              // the transform when its pose was last compared
+    SeenVersion depthSeen;             // the transform when depth was last worked out
     Vector3 velocityBeforeStep{0.0f};  // for the relative velocity of contact reports
     bool activeBeforeStep = false;
     bool dirty = true;

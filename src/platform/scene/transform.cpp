@@ -16,6 +16,7 @@ void Transform::SetLocalRotation(const Quaternion& rotation) {
 
 void Transform::MarkTreeStale() {
     worldStale_ = true;
+    ++worldVersion_;
     for (const auto& child : gameObject().children_) {
         child->transform().MarkWorldStale();
     }

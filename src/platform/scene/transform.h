@@ -4,6 +4,7 @@
 // chain, or the object moves in the hierarchy: a change anywhere up the chain is seen at once,
 // and reading an unchanged pose costs no walk up the chain. The kept values are the ones the
 // chain would give when read, bit for bit.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -58,6 +59,12 @@ public:
     Transform* Find(const std::string& path) const;
     Transform& root();
 
+    // Changes each time the kept world values are forgotten: a local value here or up the chain
+    // changed, or the object moved in the hierarchy. Values stay forgotten until a world value
+    // is read, and only fresh values are forgotten again, so a reader that takes this and then
+    // reads a world value sees it change at the next change of that value.
+    std::uint32_t worldVersion() const { return worldVersion_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -95,6 +102,7 @@ private:
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vector3 worldScale_{1.0f};
     mutable bool worldStale_ = true;
+    std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace sky
