@@ -4,22 +4,16 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/core/sanitizers.h"
+
 // Counts every heap allocation of the benchmark executable: operator new and, so that Bullet's
 // and the C library's own allocations show as well, malloc, calloc and realloc. The C functions
 // are replaced by forwarding to glibc's own entry points; operator new goes through the counted
 // malloc, so each allocation is counted once. Sanitizers replace the allocator themselves, so
 // a sanitized build counts operator new only.
-#if defined(__SANITIZE_ADDRESS__)
-#define SKYHOOK_COUNT_C_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SKYHOOK_COUNT_C_ALLOCATIONS 0
-#endif
-#endif
-#if !defined(SKYHOOK_COUNT_C_ALLOCATIONS) && defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(SKYHOOK_ADDRESS_SANITIZER)
 #define SKYHOOK_COUNT_C_ALLOCATIONS 1
-#endif
-#if !defined(SKYHOOK_COUNT_C_ALLOCATIONS)
+#else
 #define SKYHOOK_COUNT_C_ALLOCATIONS 0
 #endif
 

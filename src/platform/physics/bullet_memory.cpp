@@ -10,20 +10,18 @@
 #include <new>
 
 #include "platform/core/assert.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SKYHOOK_RECYCLE_BULLET_MEMORY 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SKYHOOK_RECYCLE_BULLET_MEMORY 0
-#endif
-#endif
-#if !defined(SKYHOOK_RECYCLE_BULLET_MEMORY)
-#define SKYHOOK_RECYCLE_BULLET_MEMORY 1
-#endif
+#include "platform/core/sanitizers.h"
 
 namespace sky::physics_detail {
 namespace {
+
+// Under AddressSanitizer Bullet's blocks go straight to malloc and free, so that a use after
+// free inside Bullet is still caught.
+#if defined(SKYHOOK_ADDRESS_SANITIZER)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
 
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 64;  // class c holds blocks of (c + 1) * 16 bytes
@@ -111,13 +109,13 @@ void Free(void* pointer) {
 }  // namespace
 
 void InstallBulletMemory() {
-#if SKYHOOK_RECYCLE_BULLET_MEMORY
-    static const bool installed = [] {
-        btAlignedAllocSetCustom(Allocate, Free);
-        return true;
-    }();
-    (void)installed;
-#endif
+    if constexpr (kRecycle) {
+        static const bool installed = [] {
+            btAlignedAllocSetCustom(Allocate, Free);
+            return true;
+        }();
+        (void)installed;
+    }
 }
 
 }  // namespace sky::physics_detail

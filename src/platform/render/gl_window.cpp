@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/sanitizers.h"
 #include "platform/render/render_error.h"
 
 namespace sky {
@@ -27,15 +28,6 @@ void AskForContext(int msaaSamples) {
 // Mesa's software driver keeps a few bytes from its one-time set-up, reachable from its own
 // globals. When SDL unloads it, the leak checker sees them as lost; sanitizer builds keep the
 // driver loaded for the life of the process, as a normal run effectively does anyway.
-// GCC names an AddressSanitizer build with a macro; clang answers through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define SKYHOOK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SKYHOOK_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 void KeepGlDriverLoadedForLeakChecks() {
 #if defined(SKYHOOK_ADDRESS_SANITIZER)
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
