@@ -234,5 +234,25 @@ TEST_F(DrawList, IsFilledFromTheLastLayoutWithoutTheGraphicsDestroyedSince) {
     EXPECT_EQ(ui().drawList().quads().size(), 1u);
 }
 
+// A UI object's graphic is looked up again whenever its components change.
+TEST_F(DrawList, FollowsTheGraphicsAddedToAndRemovedFromAnObject) {
+    GameObject* element = Element(canvasObject, "element", {.sizeDelta = {100, 100}});
+    const auto quadCount = [&] {
+        ui().Layout();
+        return ui().drawList().quads().size();
+    };
+    EXPECT_EQ(quadCount(), 0u);
+    auto* red = element->AddComponent<Image>();
+    red->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(quadCount(), 1u);
+    // One removed and another added: the same number of components, a different graphic.
+    world.DestroyImmediate(red);
+    element->AddComponent<Image>()->SetColor({0, 0, 1, 1});
+    ASSERT_EQ(quadCount(), 1u);
+    EXPECT_EQ(ui().drawList().quads()[0].color, (Color{0, 0, 1, 1}));
+    world.DestroyImmediate(element->GetComponent<Image>());
+    EXPECT_EQ(quadCount(), 0u);
+}
+
 }  // namespace
 }  // namespace sky::testing
