@@ -64,6 +64,7 @@ void BM_UiLayout(benchmark::State& state) {
     BuildHud(world);
     sky::UiSystem& ui = world.System<sky::UiSystem>();
     ui.Layout();  // fonts baked, lists grown
+    benchmark::DoNotOptimize(ui.drawList().quads().data());
     sky::bench::AllocationScope allocations;
     int found = 0;
     for (auto _ : state) {

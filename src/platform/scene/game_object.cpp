@@ -120,6 +120,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    ++componentChanges_;
     if (world_ != nullptr && activeInHierarchy()) {
         world_->WakeComponent(*raw);
     }

@@ -66,6 +66,9 @@ public:
     Component* AddComponent(std::unique_ptr<Component> component);
     std::size_t componentCount() const { return components_.size(); }
     Component& component(std::size_t index) const { return *components_[index]; }
+    // A count of the components added to and removed from this object, so that components
+    // found once stay valid for as long as it is unchanged.
+    std::uint32_t componentChanges() const { return componentChanges_; }
 
     template <class T>
     T* GetComponent() const;
@@ -100,6 +103,7 @@ private:
     Transform* transform_ = nullptr;  // components_[0]
     CopyPool* pool_ = nullptr;        // the pool that keeps this object as a copy, if any
     std::uint32_t poolSlot_ = 0;      // its place there
+    std::uint32_t componentChanges_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };

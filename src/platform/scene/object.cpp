@@ -5,11 +5,7 @@
 namespace sky {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-    std::uint32_t nextFree = 0;
-};
+using object_detail::Slot;
 
 // Slot 0 stays empty so that a default ObjectId never resolves.
 struct ObjectTable {
@@ -23,6 +19,7 @@ struct ObjectTable {
         } else {
             index = static_cast<std::uint32_t>(slots.size());
             slots.emplace_back();
+            object_detail::slotView = {slots.data(), static_cast<std::uint32_t>(slots.size())};
         }
         slots[index].object = object;
         return ObjectId{index, slots[index].generation};
@@ -49,15 +46,6 @@ Object::Object() : id_(Table().Add(this)) {}
 
 Object::~Object() {
     Table().Remove(id_);
-}
-
-Object* Object::Resolve(ObjectId id) {
-    const ObjectTable& table = Table();
-    if (id.index == 0 || id.index >= table.slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = table.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace sky

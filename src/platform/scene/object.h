@@ -15,6 +15,25 @@ struct ObjectId {
     explicit operator bool() const { return index != 0; }
 };
 
+class Object;
+
+namespace object_detail {
+
+// A slot of the object table (object.cpp owns it); the view lets Resolve, which every handle
+// calls, read the table inline.
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+    std::uint32_t nextFree = 0;
+};
+struct SlotView {
+    const Slot* slots = nullptr;
+    std::uint32_t count = 0;
+};
+inline SlotView slotView;
+
+}  // namespace object_detail
+
 class Object {
 public:
     Object();
@@ -25,7 +44,14 @@ public:
     ObjectId id() const { return id_; }
 
     // The live object of a handle, or null once it was destroyed.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        const object_detail::SlotView& view = object_detail::slotView;
+        if (id.index == 0 || id.index >= view.count) {
+            return nullptr;
+        }
+        const object_detail::Slot& slot = view.slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
 
 private:
     ObjectId id_;

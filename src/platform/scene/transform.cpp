@@ -29,10 +29,12 @@ void Transform::ComputeWorld() const {
     if (const Transform* up = parent()) {
         up->RefreshWorld();
         worldMatrix_ = up->worldMatrix_ * local;
+        worldPosition_ = Vector3(up->worldMatrix_ * Vector4(localPosition_, 1.0f));
         worldRotation_ = up->worldRotation_ * localRotation_;
         worldScale_ = up->worldScale_ * localScale_;
     } else {
         worldMatrix_ = local;
+        worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
@@ -45,8 +47,8 @@ Transform* Transform::parent() const {
 }
 
 Vector3 Transform::position() const {
-    const Transform* up = parent();
-    return up != nullptr ? up->TransformPoint(localPosition_) : localPosition_;
+    RefreshWorld();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& position) {

@@ -99,6 +99,9 @@ private:
     Vector3 localScale_{1.0f};
 
     mutable Matrix4 worldMatrix_{1.0f};
+    // The parent's matrix applied to the local position, as position() reads it (which is not
+    // always bit for bit the translation of worldMatrix_: the products round differently).
+    mutable Vector3 worldPosition_{0.0f};
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vector3 worldScale_{1.0f};
     mutable bool worldStale_ = true;

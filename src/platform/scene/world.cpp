@@ -343,6 +343,7 @@ void World::DestroyImmediate(Component* component) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == component) {
             list.erase(it);
+            ++owner.componentChanges_;
             break;
         }
     }

@@ -31,6 +31,14 @@ Vector2 Divide(Vector2 value, Vector2 by) {
 
 RectTransform* RectTransform::Of(const GameObject& object) {
     const TypeInfo* type = TypeOf<RectTransform>();
+    // A UI object's rect is nearly always its first component after the transform: looking
+    // there first spares the walk the transform's own memory.
+    if (object.componentCount() > 1) {
+        Component& second = object.component(1);
+        if (second.type() == type && !second.isDestroyPending()) {
+            return static_cast<RectTransform*>(&second);
+        }
+    }
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& component = object.component(i);
         if (component.type() == type && !component.isDestroyPending()) {
@@ -41,23 +49,16 @@ RectTransform* RectTransform::Of(const GameObject& object) {
 }
 
 UiParts RectTransform::parts() {
-    GameObject& object = gameObject();
-    UiParts found{static_cast<Graphic*>(Object::Resolve(parts_.graphic)),
-                  static_cast<Mask*>(Object::Resolve(parts_.mask)),
-                  static_cast<Canvas*>(Object::Resolve(parts_.canvas))};
-    // A part that went away resolves to null, so a stale id is seen even when another
-    // component took its place in the count.
-    const bool stale = (parts_.graphic && !found.graphic) || (parts_.mask && !found.mask) ||
-                       (parts_.canvas && !found.canvas);
-    if (!stale && parts_.componentCount == object.componentCount()) {
-        return found;
+    const GameObject& object = gameObject();
+    // Components leave the object only through a change that the count records, so the
+    // pointers found stay valid while it holds.
+    if (!parts_.known || parts_.changes != object.componentChanges()) {
+        parts_ = {{object.GetComponent<Graphic>(), object.GetComponent<Mask>(),
+                   object.GetComponent<Canvas>()},
+                  object.componentChanges(),
+                  true};
     }
-    found = {object.GetComponent<Graphic>(), object.GetComponent<Mask>(),
-             object.GetComponent<Canvas>()};
-    parts_ = {found.graphic ? found.graphic->id() : ObjectId{},
-              found.mask ? found.mask->id() : ObjectId{},
-              found.canvas ? found.canvas->id() : ObjectId{}, object.componentCount()};
-    return found;
+    return parts_.parts;
 }
 
 UiFrame ParentFrameOf(GameObject& object) {

@@ -69,16 +69,16 @@ public:
     static RectTransform* Of(const GameObject& object);
 
 private:
-    struct PartIds {
-        ObjectId graphic;
-        ObjectId mask;
-        ObjectId canvas;
-        std::size_t componentCount = 0;
+    // The parts as found when the object's component changes stood at `changes`.
+    struct FoundParts {
+        UiParts parts;
+        std::uint32_t changes = 0;
+        bool known = false;
     };
 
     // The local position last written into the Transform; a different one was moved by others.
     Vector2 mirrored_{0.0f};
-    PartIds parts_;
+    FoundParts parts_;
 };
 
 // The frame the children of object are laid out in (its rect, its canvas's root frame, or the

@@ -5,6 +5,7 @@
 
 #include "platform/input/pointer.h"
 #include "platform/scene/guarded_call.h"
+#include "platform/scene/hierarchy_moves.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -39,44 +40,97 @@ void UiSystem::AddCanvas(Canvas& canvas) {
                     [&](const CanvasEntry& entry) { return entry.canvas == canvas.id(); });
     if (!known) {
         canvases_.push_back({canvas.id(), nextSequence_++});
+        orderKnown_ = false;
     }
 }
 
 void UiSystem::SortCanvases() {
-    // Canvases that are gone leave the list; disabled ones stay (they come back in place when
-    // enabled again) but are not drawn.
-    std::erase_if(canvases_, [](const CanvasEntry& entry) {
-        return Object::Resolve(entry.canvas) == nullptr;
+    if (CanvasesChanged()) {
+        RebuildDrawOrder();
+    }
+}
+
+// One pass over the known canvases: those that are gone leave the list (disabled ones stay:
+// they come back in place when enabled again), and any change to what decides the draw order
+// is noted in the entries.
+bool UiSystem::CanvasesChanged() {
+    bool changed = !orderKnown_ || orderMoves_ != HierarchyMoves::count;
+    std::erase_if(canvases_, [&](CanvasEntry& entry) {
+        const auto* canvas = static_cast<const Canvas*>(Object::Resolve(entry.canvas));
+        if (canvas == nullptr) {
+            changed = true;
+            return true;
+        }
+        const bool live = IsLive(canvas);
+        if (entry.worldSpace != canvas->isWorldSpace() ||
+            entry.sortingOrder != canvas->sortingOrder || entry.live != live) {
+            entry.worldSpace = canvas->isWorldSpace();
+            entry.sortingOrder = canvas->sortingOrder;
+            entry.live = live;
+            changed = true;
+        }
+        return false;
+    });
+    return changed;
+}
+
+void UiSystem::RebuildDrawOrder() {
+    // World canvases first, then by sortingOrder, then in the order they were first enabled:
+    // the sequence makes every key distinct, so an unstable sort gives the stable order (and,
+    // unlike std::stable_sort, never allocates).
+    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        if (a.worldSpace != b.worldSpace) {
+            return a.worldSpace;
+        }
+        if (a.sortingOrder != b.sortingOrder) {
+            return a.sortingOrder < b.sortingOrder;
+        }
+        return a.sequence < b.sequence;
     });
     drawOrder_.clear();
     for (const CanvasEntry& entry : canvases_) {
         auto* canvas = static_cast<Canvas*>(Object::Resolve(entry.canvas));
-        if (IsLive(canvas) && IsRootCanvas(*canvas)) {
+        if (entry.live && IsRootCanvas(*canvas)) {
             drawOrder_.push_back(canvas);
         }
     }
-    // canvases_ is in sequence order, so a stable order needs only the two keys (insertion
-    // sort: the list is short and std::stable_sort may allocate).
-    const auto before = [](const Canvas* a, const Canvas* b) {
-        if (a->isWorldSpace() != b->isWorldSpace()) {
-            return a->isWorldSpace();
-        }
-        return a->sortingOrder < b->sortingOrder;
-    };
-    for (std::size_t i = 1; i < drawOrder_.size(); ++i) {
-        for (std::size_t j = i; j > 0 && before(drawOrder_[j], drawOrder_[j - 1]); --j) {
-            std::swap(drawOrder_[j], drawOrder_[j - 1]);
-        }
-    }
+    orderMoves_ = HierarchyMoves::count;
+    orderKnown_ = true;
 }
 
 void UiSystem::Layout() {
-    drawList_.Clear();
+    drawSteps_.clear();
+    stencilQuads_.clear();
+    drawListCurrent_ = false;
     hits_.clear();
     SortCanvases();
     for (Canvas* canvas : drawOrder_) {
         LayoutCanvas(*canvas);
     }
+}
+
+const UiDrawList& UiSystem::drawList() {
+    if (!drawListCurrent_) {
+        BuildDrawList();
+    }
+    return drawList_;
+}
+
+void UiSystem::BuildDrawList() {
+    drawList_.Clear();
+    for (const DrawStep& step : drawSteps_) {
+        if (!step.graphic) {
+            drawList_.Add(stencilQuads_[step.quad]);
+        } else if (auto* graphic = static_cast<Graphic*>(Object::Resolve(step.graphic))) {
+            graphic->Populate(step.frame, step.map, step.stencil, drawList_);
+        }
+    }
+    drawListCurrent_ = true;
+}
+
+void UiSystem::AddStencilQuad(const UiQuad& quad) {
+    drawSteps_.push_back({.quad = static_cast<std::uint32_t>(stencilQuads_.size())});
+    stencilQuads_.push_back(quad);
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
@@ -128,7 +182,7 @@ void UiSystem::Visit(GameObject& object, const UiFrame& parent, const MaskState&
             maskQuad.texture = image->sprite.texture();
         }
         maskQuad.stencil = UiStencil::WriteMask;
-        drawList_.Add(maskQuad);
+        AddStencilQuad(maskQuad);
         inner.active = true;
         inner.rect = screen;
     }
@@ -139,7 +193,7 @@ void UiSystem::Visit(GameObject& object, const UiFrame& parent, const MaskState&
         const UiStencil stencil =
             graphic->StencilMode(placedIn.active ? UiStencil::InsideMask : UiStencil::None);
         if (!masking || maskComponent->showMaskGraphic) {
-            graphic->Populate(frame, *map, stencil, drawList_);
+            drawSteps_.push_back({graphic->id(), 0, stencil, frame, *map});
         }
         if (graphic->raycastTarget) {
             hits_.push_back({graphic->id(), screen, stencil, placedIn.active, placedIn.rect});
@@ -152,7 +206,7 @@ void UiSystem::Visit(GameObject& object, const UiFrame& parent, const MaskState&
 
     if (masking && map) {
         maskQuad.stencil = UiStencil::ClearMask;
-        drawList_.Add(maskQuad);
+        AddStencilQuad(maskQuad);
     }
 }
 

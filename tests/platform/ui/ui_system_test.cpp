@@ -53,6 +53,59 @@ TEST_F(HitTesting, AHigherSortingOrderCanvasIsOnTopWhateverItsAge) {
     EXPECT_EQ(ui().Raycast(kCentre), under);
 }
 
+// The draw order is worked out again only when it may have changed: each change below must be
+// seen by the next layout.
+TEST_F(HitTesting, TheCanvasOrderFollowsEveryChangeToTheCanvases) {
+    ImageAt(canvasObject, "base", {0, 0}, {100, 100});
+    GameObject* overlayObject = world.CreateGameObject("Overlay");
+    overlayObject->AddComponent<RectTransform>();
+    auto* overlay = overlayObject->AddComponent<Canvas>();
+    ImageAt(overlayObject, "top", {0, 0}, {100, 100});
+    const auto topmost = [&] {
+        ui().Layout();
+        const Graphic* hit = ui().Raycast(kCentre);
+        return hit != nullptr ? hit->gameObject().name() : std::string("none");
+    };
+    EXPECT_EQ(topmost(), "top");  // enabled later, so drawn later
+
+    overlay->SetEnabled(false);
+    EXPECT_EQ(topmost(), "base");
+    overlay->SetEnabled(true);
+    EXPECT_EQ(topmost(), "top");
+
+    overlayObject->SetActive(false);
+    EXPECT_EQ(topmost(), "base");
+    overlayObject->SetActive(true);
+    EXPECT_EQ(topmost(), "top");
+
+    overlay->sortingOrder = -1;
+    EXPECT_EQ(topmost(), "base");
+    // Moved into the first canvas's tree it is drawn there, after its older sibling.
+    overlayObject->transform().SetParent(&canvasObject->transform(), false);
+    EXPECT_EQ(topmost(), "top");
+    overlayObject->transform().SetParent(nullptr, false);
+    EXPECT_EQ(topmost(), "base");
+    overlay->sortingOrder = 0;
+    EXPECT_EQ(topmost(), "top");
+
+    GameObject* later = world.CreateGameObject("Later");
+    later->AddComponent<Canvas>();
+    ImageAt(later, "latest", {0, 0}, {100, 100});
+    EXPECT_EQ(topmost(), "latest");
+    world.DestroyImmediate(later);
+    EXPECT_EQ(topmost(), "top");
+
+    // A world canvas is drawn under every screen canvas.
+    overlay->renderMode = RenderMode::WorldSpace;
+    overlay->SetWorldCamera([](const Vector3& p) {
+        return std::optional<Vector3>({p.x, p.y, 1.0f});
+    });
+    overlayObject->transform().SetPosition({kCentre.x, kCentre.y, 0.0f});
+    EXPECT_EQ(topmost(), "base");
+    canvas->SetEnabled(false);
+    EXPECT_EQ(topmost(), "top");
+}
+
 TEST_F(HitTesting, MasksLimitTapsToWhatIsDrawn) {
     Image* below = ImageAt(canvasObject, "below", {0, 0}, {1000, 1000});
     Image* window = ImageAt(canvasObject, "window", {0, 0}, {200, 200});
@@ -160,6 +213,45 @@ TEST_F(DrawList, MasksWriteTheStencilAroundTheirChildren) {
     EXPECT_EQ(quads[5].color, (Color{1, 0, 0, 1}));
     (void)gauge;
     (void)inside;
+}
+
+// The list is filled from the last layout when it is asked for, once per layout.
+TEST_F(DrawList, IsFilledFromTheLastLayoutWithoutTheGraphicsDestroyedSince) {
+    Image* first = ImageAt(canvasObject, "first", {0, 0}, {100, 100});
+    Image* second = ImageAt(canvasObject, "second", {0, 0}, {50, 50});
+    second->SetColor({0, 1, 0, 1});
+    ui().Layout();
+    ASSERT_EQ(ui().drawList().quads().size(), 2u);
+    EXPECT_EQ(ui().drawList().quads().size(), 2u) << "asked for again, not filled twice";
+
+    ui().Layout();
+    world.DestroyImmediate(&first->gameObject());
+    const auto& quads = ui().drawList().quads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].color, (Color{0, 1, 0, 1}));
+
+    ui().Layout();
+    EXPECT_EQ(ui().drawList().quads().size(), 1u);
+}
+
+// A UI object's graphic is looked up again whenever its components change.
+TEST_F(DrawList, FollowsTheGraphicsAddedToAndRemovedFromAnObject) {
+    GameObject* element = Element(canvasObject, "element", {.sizeDelta = {100, 100}});
+    const auto quadCount = [&] {
+        ui().Layout();
+        return ui().drawList().quads().size();
+    };
+    EXPECT_EQ(quadCount(), 0u);
+    auto* red = element->AddComponent<Image>();
+    red->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(quadCount(), 1u);
+    // One removed and another added: the same number of components, a different graphic.
+    world.DestroyImmediate(red);
+    element->AddComponent<Image>()->SetColor({0, 0, 1, 1});
+    ASSERT_EQ(quadCount(), 1u);
+    EXPECT_EQ(ui().drawList().quads()[0].color, (Color{0, 0, 1, 1}));
+    world.DestroyImmediate(element->GetComponent<Image>());
+    EXPECT_EQ(quadCount(), 0u);
 }
 
 }  // namespace
