@@ -81,18 +81,28 @@ public:
     }
 
 private:
+    // Copies the level's content (its ground, props, patrol paths, sentries, hostages and
+    // chests), not the one game around it: its vehicle, managers, sun and screens stay single,
+    // as in a level that is simply bigger. The content is gathered under one object first, so
+    // that each copy's patrols follow the copy's own paths.
     void TileLevel(int tiles) {
-        const sky::GameObject* live = sky::LevelLoader::CurrentLevel.Get();
+        sky::GameObject* live = sky::LevelLoader::CurrentLevel.Get();
         if (live == nullptr || tiles <= 1) {
             return;
+        }
+        sky::GameObject& content = *world_.CreateGameObject("Content", &live->transform());
+        for (const char* name : {"Ground", "Surround", "Props", "Paths", "Enemies", "Rescue"}) {
+            if (sky::Transform* part = live->transform().Find(name)) {
+                part->SetParent(&content.transform());
+            }
         }
         constexpr float kSpacing = 60.0f;  // a level's ground is 55 m across
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(tiles))));
         for (int i = 1; i < tiles; ++i) {
             const sky::Vector3 offset(kSpacing * static_cast<float>(i % side), 0.0f,
                                       kSpacing * static_cast<float>(i / side));
-            world_.Instantiate(*live, live->transform().position() + offset,
-                               live->transform().rotation());
+            world_.Instantiate(content, content.transform().position() + offset,
+                               content.transform().rotation(), &live->transform());
         }
     }
 
