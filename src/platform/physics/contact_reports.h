@@ -4,7 +4,8 @@
 //
 // A pair of colliders overlaps in a step when Bullet has a contact point for them: for a pair
 // with a trigger, only a point of real overlap counts (negative distance; a bounding-box
-// overlap does not), for a solid pair any contact point. Pairs where neither collider has a
+// overlap does not; see trigger_overlap.h for where most trigger pairs get theirs), for a solid
+// pair any contact point. Pairs where neither collider has a
 // body, or whose layers do not collide, are never reported; nor are solid static colliders
 // against solid kinematic bodies (Bullet never pairs them), while two kinematic bodies report
 // like any others. Compared with the step before:

@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_factory.h"
+#include "platform/physics/trigger_overlap.h"
 #include "platform/scene/transform.h"
 
 namespace sky::physics_detail {
@@ -103,6 +104,7 @@ Simulation::Simulation()
     // Static objects only move when their transform does; the sync updates their bounds then.
     world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    dispatcher_->setNearCallback(TriggerAwareNearCallback);
 }
 
 Simulation::~Simulation() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 
 namespace sky::test {
@@ -203,6 +205,33 @@ TEST_F(TriggerReports, OnlyRealShapeOverlapCounts) {
     MakeProbe("Probe", Vector3(1.2f, 0.0f, 1.2f));
     Frames(2);
     EXPECT_TRUE(Take().empty());
+}
+
+// A capsule passing straight through a turned zone, across two of its faces: the overlap ends
+// in the step the shapes part, although their bounds still overlap for some steps after.
+TEST_F(TriggerReports, OverlapEndsWhenTheShapesPartNotTheirBounds) {
+    BoxCollider* zone = MakeZone();
+    zone->transform().SetEulerAngles(Vector3(0.0f, 45.0f, 0.0f));
+    auto* probe = MakeWith<CapsuleCollider>("Probe", Vector3(0.0f));
+    AddBody(&probe->gameObject(), true);
+    Record(&probe->gameObject());
+
+    // Along a face normal the zone reaches 2 from its centre, the capsule 0.5 from its axis.
+    const Vector3 across = glm::normalize(Vector3(1.0f, 0.0f, -1.0f));
+    bool wasInside = false;
+    for (int i = 0; i < 14; ++i) {
+        const float along = -2.75f + 0.5f * static_cast<float>(i);
+        probe->transform().SetPosition(across * along);
+        Frames(1);
+        const bool inside = std::abs(along) < 2.5f;
+        Log expected;
+        if (inside != wasInside || inside) {
+            const std::string kind = inside != wasInside ? (inside ? "enter" : "exit") : "stay";
+            expected = {"Zone: " + kind + " Probe", "Probe: " + kind + " Zone"};
+        }
+        EXPECT_EQ(Take(), expected) << "at " << along;
+        wasInside = inside;
+    }
 }
 
 TEST_F(TriggerReports, LayersThatDoNotCollideNeverReport) {
