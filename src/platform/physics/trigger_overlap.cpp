@@ -72,8 +72,8 @@ void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
     manifold.clearManifold();
     if (overlap == Overlap::Yes) {
         const btVector3 origin(0.0f, 0.0f, 0.0f);
-        manifold.addManifoldPoint(btManifoldPoint(origin, origin, btVector3(0.0f, 1.0f, 0.0f),
-                                                  -1.0f));
+        manifold.addManifoldPoint(
+            btManifoldPoint(origin, origin, btVector3(0.0f, 1.0f, 0.0f), -1.0f));
     }
 }
 
