@@ -69,7 +69,9 @@ AssetRoot FindAssetRoot(const AssetRootSearch& search) {
             out.root = installed;
             return out;
         }
-        looked = "'" + installed.string() + "'";
+        // Appended, not built with "'" + string: GCC 12 at -O3 takes that form for an
+        // overlapping copy (a false -Wrestrict).
+        looked.append("'").append(installed.string()).append("'");
         if (!search.buildDir.empty() && IsInside(search.executable, search.buildDir)) {
             if (HoldsAssets(search.buildAssets)) {
                 out.root = search.buildAssets;
