@@ -119,8 +119,10 @@ struct StressScene {
     float time = 0.0f;
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
-    StressScene scene;
+// Steps a scene with its counters once an iteration; reports its allocations and the contact
+// and trigger reports it delivered an iteration.
+template <class Scene>
+void StepAndCountReports(benchmark::State& state, Scene& scene) {
     const long before = TotalReports(scene.counters);
     AllocationScope scope;
     for (auto _ : state) {
@@ -130,6 +132,11 @@ void BM_PhysicsStep(benchmark::State& state) {
     const long after = TotalReports(scene.counters);
     state.counters["reports"] = benchmark::Counter(static_cast<double>(after - before) /
                                                    static_cast<double>(state.iterations()));
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    StressScene scene;
+    StepAndCountReports(state, scene);
     double resting = 0.0;
     for (const Rigidbody* crate : scene.crates) {
         resting += crate->IsSleeping() ? 1.0 : 0.0;
@@ -208,15 +215,7 @@ struct TriggerScene {
 
 void BM_PhysicsTriggers(benchmark::State& state) {
     TriggerScene scene;
-    const long before = TotalReports(scene.counters);
-    AllocationScope scope;
-    for (auto _ : state) {
-        scene.Step();
-    }
-    scope.Report(state);
-    const long after = TotalReports(scene.counters);
-    state.counters["reports"] = benchmark::Counter(static_cast<double>(after - before) /
-                                                   static_cast<double>(state.iterations()));
+    StepAndCountReports(state, scene);
 }
 BENCHMARK(BM_PhysicsTriggers)->Unit(benchmark::kMicrosecond);
 

@@ -61,10 +61,20 @@ Quaternion Transform::rotation() const {
     return worldRotation_;
 }
 
-void Transform::SetRotation(const Quaternion& rotation) {
+Quaternion Transform::LocalRotationFor(const Quaternion& rotation) const {
     const Transform* up = parent();
-    const Quaternion local = up != nullptr ? glm::inverse(up->rotation()) * rotation : rotation;
-    Assign(localRotation_, glm::normalize(local));
+    return glm::normalize(up != nullptr ? glm::inverse(up->rotation()) * rotation : rotation);
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    Assign(localRotation_, LocalRotationFor(rotation));
+}
+
+Quaternion Transform::RotationAfterSet(const Quaternion& rotation) const {
+    // As ComputeWorld composes the world rotation from the local one.
+    const Transform* up = parent();
+    const Quaternion local = LocalRotationFor(rotation);
+    return up != nullptr ? up->rotation() * local : local;
 }
 
 Vector3 Transform::lossyScale() const {

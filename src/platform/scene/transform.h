@@ -26,6 +26,9 @@ public:
     void SetPosition(const Vector3& position);
     Quaternion rotation() const;
     void SetRotation(const Quaternion& rotation);
+    // The world rotation that rotation() reads after SetRotation(rotation), bit for bit, worked
+    // out without writing it (a caller that turns further writes its final pose only once).
+    Quaternion RotationAfterSet(const Quaternion& rotation) const;
     // World scale as the product of the scales up the chain (rotation and skew ignored).
     Vector3 lossyScale() const;
 
@@ -84,6 +87,8 @@ private:
         }
     }
     void ComputeWorld() const;
+    // The local rotation SetRotation(rotation) stores.
+    Quaternion LocalRotationFor(const Quaternion& rotation) const;
     // Sets a local value; the kept world values go stale only when its bits change, so that a
     // pose written again every frame (layouts, followers at rest) costs no refresh.
     template <class T>
