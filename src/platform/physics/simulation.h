@@ -80,6 +80,8 @@ struct Proxy {
     btTransform frameOffset = btTransform::getIdentity();  // Bullet pose = frame * frameOffset
     Pose frame;                                            // the frame last pushed to Bullet
     bool inWorld = false;
+    bool movedSinceStep = true;  // added or moved since the last step began (read when not a
+                                 // dynamic body)
 };
 
 // A link of the chain from a collider's object up to its body's object (or the root); a
@@ -118,6 +120,7 @@ struct ColliderSlot {
     float volume = 0.0f;
 
     std::unique_ptr<Proxy> staticProxy;  // when it has no body
+    bool staticAwake = false;  // its static proxy moved or is awake: the next step looks at it
     bool shapeDirty = true;
     bool ownerDirty = true;
     // A disabled collider keeps its shape, and its place in its body's proxies, out of the
