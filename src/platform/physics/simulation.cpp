@@ -582,6 +582,8 @@ void Simulation::RebuildBody(BodyRecord& record) {
     record.mass = body.mass;
     record.drag = body.drag;
     record.angularDrag = body.angularDrag;
+    // Only simulated bodies are written back.
+    writeOrderStale_ = writeOrderStale_ || record.kinematic != body.isKinematic;
     record.kinematic = body.isKinematic;
     record.gravity = body.useGravity;
     record.hasCenterOfMass = body.hasCenterOfMass_;
@@ -964,7 +966,9 @@ void Simulation::SortWriteOrder() {
     if (writeOrderStale_) {
         writeOrder_.clear();
         for (auto& record : bodies_) {
-            writeOrder_.push_back(record.get());
+            if (!record->kinematic) {
+                writeOrder_.push_back(record.get());
+            }
         }
         writeOrderStale_ = false;
     }

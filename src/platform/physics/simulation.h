@@ -242,7 +242,7 @@ private:
     // Dynamic bodies are written back parents first: writing a parent moves its children, so
     // a child written before its parent would be carried off its simulated pose.
     std::vector<BodyRecord*> writeOrder_;
-    bool writeOrderStale_ = true;  // bodies came or went
+    bool writeOrderStale_ = true;  // bodies came or went, or turned kinematic or simulated
     ContactReports reports_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool changed_ = true;  // some slot or body awaits a rebuild
