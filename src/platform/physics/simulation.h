@@ -155,7 +155,8 @@ struct BodyRecord {
     bool dirty = true;
     // A disabled body keeps its Bullet objects out of the world until it is enabled again.
     bool enabled = true;
-    int depth = 0;  // ancestors of the body's object, for the write-back order
+    int depth = 0;   // ancestors of the body's object, for the write-back order
+    int joints = 0;  // constraints built on the body (either side), kept by the joint set
 
     btRigidBody* rigidBody() const { return static_cast<btRigidBody*>(rigid.object.get()); }
 };
