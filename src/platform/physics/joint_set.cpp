@@ -134,6 +134,10 @@ void JointSet::DetectChanges() {
 }
 
 void JointSet::DetachBody(const BodyRecord& body) {
+    // Most bodies leaving the world (pooled shots put away) have no joint.
+    if (body.joints == 0) {
+        return;
+    }
     for (auto& record : records_) {
         if (record->constraint && (record->body == &body || record->connected == &body)) {
             Remove(*record);
@@ -224,6 +228,10 @@ bool JointSet::Build(JointRecord& record) {
     }
     record.body = body;
     record.connected = connected;
+    ++body->joints;
+    if (connected != nullptr) {
+        ++connected->joints;
+    }
     Wake(body);
     Wake(connected);
     return true;
@@ -234,6 +242,10 @@ void JointSet::Remove(JointRecord& record) {
         return;
     }
     world_->removeConstraint(record.constraint.get());
+    --record.body->joints;
+    if (record.connected != nullptr) {
+        --record.connected->joints;
+    }
     // A body left hanging falls at once instead of sleeping in the air.
     Wake(record.body);
     Wake(record.connected);

@@ -88,6 +88,22 @@ std::unique_ptr<btDefaultCollisionConfiguration> NewConfiguration() {
     return std::make_unique<btDefaultCollisionConfiguration>();
 }
 
+// A kinematic or static object that did not move since the last step (nor entered the world)
+// rests through this one: Bullet then leaves its bounds and velocity alone and skips its pairs
+// with other resting objects, whose contacts stay as they were. One that moved is awake for the
+// step, so that it meets resting objects, and a kinematic one wakes the bodies it touches.
+void RestUnlessMoved(btCollisionObject& object, bool moved) {
+    const int state = moved ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+    if (object.getActivationState() == state) {
+        return;
+    }
+    object.forceActivationState(state);
+    if (auto* rigid = btRigidBody::upcast(&object); rigid != nullptr && !moved) {
+        rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+}
+
 }  // namespace
 
 Simulation::Simulation()
@@ -566,6 +582,8 @@ void Simulation::RebuildBody(BodyRecord& record) {
     record.mass = body.mass;
     record.drag = body.drag;
     record.angularDrag = body.angularDrag;
+    // Only simulated bodies are written back.
+    writeOrderStale_ = writeOrderStale_ || record.kinematic != body.isKinematic;
     record.kinematic = body.isKinematic;
     record.gravity = body.useGravity;
     record.hasCenterOfMass = body.hasCenterOfMass_;
@@ -798,6 +816,7 @@ void Simulation::AddProxy(Proxy& proxy, bool rigid) {
                                    static_cast<int>(mask));
     }
     proxy.inWorld = true;
+    proxy.movedSinceStep = true;
 }
 
 void Simulation::RemoveProxy(Proxy& proxy) {
@@ -840,17 +859,31 @@ void Simulation::SyncAll() {
 
 void Simulation::SyncPoses(bool inStep) {
     for (auto& slot : slots_) {
-        if (slot->owner != nullptr || !slot->staticFrameSeen.Changed(*slot->transform) ||
-            !slot->staticProxy || !slot->staticProxy->inWorld) {
+        if (slot->owner != nullptr) {
+            continue;
+        }
+        const bool moved = slot->staticFrameSeen.Changed(*slot->transform);
+        if ((!moved && !slot->staticAwake) || !slot->staticProxy || !slot->staticProxy->inWorld) {
             continue;
         }
         Proxy& proxy = *slot->staticProxy;
-        slot->staticFrameSeen.Update(*slot->transform);
-        const Pose pose = PoseOf(slot->collider->gameObject());
-        if (pose != proxy.frame) {
-            proxy.frame = pose;
-            proxy.object->setWorldTransform(ToBullet(pose) * proxy.frameOffset);
-            world_->updateSingleAabb(proxy.object.get());
+        if (moved) {
+            slot->staticFrameSeen.Update(*slot->transform);
+            const Pose pose = PoseOf(slot->collider->gameObject());
+            if (pose != proxy.frame) {
+                proxy.frame = pose;
+                proxy.object->setWorldTransform(ToBullet(pose) * proxy.frameOffset);
+                world_->updateSingleAabb(proxy.object.get());
+                proxy.movedSinceStep = true;
+            }
+        }
+        if (inStep) {
+            RestUnlessMoved(*proxy.object, proxy.movedSinceStep);
+            // Awake for this step: put back to rest at the next unless it moves again.
+            slot->staticAwake = proxy.movedSinceStep;
+            proxy.movedSinceStep = false;
+        } else {
+            slot->staticAwake = slot->staticAwake || proxy.movedSinceStep;
         }
     }
     for (auto& record : bodies_) {
@@ -872,10 +905,15 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
         if (changed && pose != record.rigid.frame) {
             record.rigid.frame = pose;
             rigid->setWorldTransform(ToBullet(pose) * record.rigid.frameOffset);
+            record.rigid.movedSinceStep = true;
             // Inside a step Bullet updates the bounds of moving objects itself.
             if (!inStep) {
                 world_->updateSingleAabb(rigid);
             }
+        }
+        if (inStep) {
+            RestUnlessMoved(*rigid, record.rigid.movedSinceStep);
+            record.rigid.movedSinceStep = false;
         }
         body.velocityChanged_ = false;
         body.pendingForce_ = Vector3(0.0f);
@@ -906,11 +944,19 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
         record.velocityBeforeStep = body.velocity_;
         record.activeBeforeStep = rigid->isActive();
     }
-    if (changed && record.follower && record.follower->inWorld && pose != record.follower->frame) {
-        record.follower->frame = pose;
-        record.follower->object->setWorldTransform(ToBullet(pose) * record.follower->frameOffset);
-        if (!inStep) {
-            world_->updateSingleAabb(record.follower->object.get());
+    if (record.follower && record.follower->inWorld) {
+        Proxy& follower = *record.follower;
+        if (changed && pose != follower.frame) {
+            follower.frame = pose;
+            follower.object->setWorldTransform(ToBullet(pose) * follower.frameOffset);
+            follower.movedSinceStep = true;
+            if (!inStep) {
+                world_->updateSingleAabb(follower.object.get());
+            }
+        }
+        if (inStep) {
+            RestUnlessMoved(*follower.object, follower.movedSinceStep);
+            follower.movedSinceStep = false;
         }
     }
 }
@@ -920,7 +966,9 @@ void Simulation::SortWriteOrder() {
     if (writeOrderStale_) {
         writeOrder_.clear();
         for (auto& record : bodies_) {
-            writeOrder_.push_back(record.get());
+            if (!record->kinematic) {
+                writeOrder_.push_back(record.get());
+            }
         }
         writeOrderStale_ = false;
     }
@@ -994,7 +1042,8 @@ bool Simulation::IsSleeping(const Rigidbody& body) const {
     if (record == nullptr || record->rigidBody() == nullptr || !record->enabled) {
         return false;
     }
-    return record->rigidBody()->getActivationState() == ISLAND_SLEEPING;
+    // A kinematic body rests between moves without falling asleep.
+    return !record->kinematic && record->rigidBody()->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Simulation::WakeUp(Rigidbody& body) {

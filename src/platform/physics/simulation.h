@@ -80,6 +80,8 @@ struct Proxy {
     btTransform frameOffset = btTransform::getIdentity();  // Bullet pose = frame * frameOffset
     Pose frame;                                            // the frame last pushed to Bullet
     bool inWorld = false;
+    bool movedSinceStep = true;  // added or moved since the last step began (read when not a
+                                 // dynamic body)
 };
 
 // A link of the chain from a collider's object up to its body's object (or the root); a
@@ -118,6 +120,7 @@ struct ColliderSlot {
     float volume = 0.0f;
 
     std::unique_ptr<Proxy> staticProxy;  // when it has no body
+    bool staticAwake = false;  // its static proxy moved or is awake: the next step looks at it
     bool shapeDirty = true;
     bool ownerDirty = true;
     // A disabled collider keeps its shape, and its place in its body's proxies, out of the
@@ -152,7 +155,8 @@ struct BodyRecord {
     bool dirty = true;
     // A disabled body keeps its Bullet objects out of the world until it is enabled again.
     bool enabled = true;
-    int depth = 0;  // ancestors of the body's object, for the write-back order
+    int depth = 0;   // ancestors of the body's object, for the write-back order
+    int joints = 0;  // constraints built on the body (either side), kept by the joint set
 
     btRigidBody* rigidBody() const { return static_cast<btRigidBody*>(rigid.object.get()); }
 };
@@ -239,7 +243,7 @@ private:
     // Dynamic bodies are written back parents first: writing a parent moves its children, so
     // a child written before its parent would be carried off its simulated pose.
     std::vector<BodyRecord*> writeOrder_;
-    bool writeOrderStale_ = true;  // bodies came or went
+    bool writeOrderStale_ = true;  // bodies came or went, or turned kinematic or simulated
     ContactReports reports_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool changed_ = true;  // some slot or body awaits a rebuild

@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "platform/core/assert.h"
@@ -49,6 +50,7 @@ World::~World() {
         system->OnSceneUnloading();
     }
     roots_.clear();
+    systemsByType_.clear();
     systems_.clear();
     CurrentWorld() = previous_;
     Time::Use(previousClock_);
@@ -444,6 +446,18 @@ void World::Step(float realDelta) {
 }
 
 // ---- systems ----
+
+std::size_t World::NextSystemType() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void World::RememberSystem(std::size_t type, WorldSystem* system) const {
+    if (type >= systemsByType_.size()) {
+        systemsByType_.resize(type + 1, nullptr);
+    }
+    systemsByType_[type] = system;
+}
 
 void World::AddSystem(std::unique_ptr<WorldSystem> system) {
     if (systemsRunning_ > 0) {

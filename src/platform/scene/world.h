@@ -129,6 +129,14 @@ private:
 
     enum ListIndex { kUpdateList = 0, kFixedList = 1, kLateList = 2, kStartList = 3 };
 
+    static std::size_t NextSystemType();
+    template <class S>
+    static std::size_t SystemType();
+    WorldSystem* KnownSystem(std::size_t type) const {
+        return type < systemsByType_.size() ? systemsByType_[type] : nullptr;
+    }
+    void RememberSystem(std::size_t type, WorldSystem* system) const;
+
     void AttachRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> DetachFromParent(GameObject& object);
     void Adopt(GameObject& object);
@@ -171,6 +179,9 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     // Systems created while the systems run join before the next phase.
     std::vector<std::unique_ptr<WorldSystem>> pendingSystems_;
+    // The systems found so far, by the number each system type gets on its first lookup:
+    // frequent lookups (the main camera for every gauge on screen) cost an index, not a scan.
+    mutable std::vector<WorldSystem*> systemsByType_;
     int systemsRunning_ = 0;
     // Tree walks collect object ids first (hooks may change the tree); nested walks each get
     // their own list, reused from frame to frame.
@@ -237,28 +248,42 @@ void World::FindObjectsOfType(std::vector<T*>& out) const {
 }
 
 template <class S>
+std::size_t World::SystemType() {
+    static const std::size_t type = NextSystemType();
+    return type;
+}
+
+template <class S>
 S& World::System() {
-    for (const auto& system : systems_) {
-        if (auto* typed = dynamic_cast<S*>(system.get())) {
-            return *typed;
-        }
+    const std::size_t type = SystemType<S>();
+    if (WorldSystem* known = KnownSystem(type)) {
+        return *static_cast<S*>(known);
     }
-    for (const auto& system : pendingSystems_) {
-        if (auto* typed = dynamic_cast<S*>(system.get())) {
-            return *typed;
+    for (const auto* list : {&systems_, &pendingSystems_}) {
+        for (const auto& system : *list) {
+            if (auto* typed = dynamic_cast<S*>(system.get())) {
+                RememberSystem(type, typed);
+                return *typed;
+            }
         }
     }
     auto created = std::make_unique<S>(*this);
     S& reference = *created;
     AddSystem(std::move(created));
+    RememberSystem(type, &reference);
     return reference;
 }
 
 template <class S>
 const S* World::FindSystem() const {
+    const std::size_t type = SystemType<S>();
+    if (const WorldSystem* known = KnownSystem(type)) {
+        return static_cast<const S*>(known);
+    }
     for (const auto* list : {&systems_, &pendingSystems_}) {
         for (const auto& system : *list) {
-            if (const auto* typed = dynamic_cast<const S*>(system.get())) {
+            if (auto* typed = dynamic_cast<S*>(system.get())) {
+                RememberSystem(type, typed);
                 return typed;
             }
         }

@@ -87,5 +87,52 @@ TEST_F(KinematicContacts, KnockedContainerFallsOntoTheGroundItUsedToIgnore) {
     EXPECT_NEAR(container->transform().position().y, 0.5f, 0.05f);
 }
 
+// A kinematic body that stands still rests between moves: a static trigger turned onto it
+// still meets it, stays with it while both stand still, and leaves it.
+TEST_F(KinematicContacts, AStaticTriggerTurnedOntoAStillKinematicBodyMeetsIt) {
+    GameObject* probe = Make("Probe", Vector3(4.0f, 0.0f, 0.0f));
+    probe->AddComponent<BoxCollider>();
+    Rigidbody* body = AddBody(probe, true);
+    auto* cone = MakeWith<BoxCollider>("Cone", Vector3(0.0f));
+    cone->isTrigger = true;
+    Record(&cone->gameObject());
+    Frames(5);
+    EXPECT_EQ(Take(), Log{});
+    EXPECT_FALSE(body->IsSleeping());
+
+    cone->transform().SetPosition(Vector3(4.0f, 0.0f, 0.0f));
+    Frames(1);
+    EXPECT_EQ(Take(), Log{"Cone: enter Probe"});
+    Frames(3);
+    EXPECT_EQ(Take(), (Log{"Cone: stay Probe", "Cone: stay Probe", "Cone: stay Probe"}));
+    cone->transform().SetPosition(Vector3(0.0f));
+    Frames(1);
+    EXPECT_EQ(Take(), Log{"Cone: exit Probe"});
+}
+
+// A crate on a platform that stands still falls asleep; the platform moving again wakes it
+// and lifts it, and stopping does not fling it.
+TEST_F(KinematicContacts, ACrateSleepsOnAStillPlatformAndRidesItWhenItMoves) {
+    auto* platform = MakeWith<BoxCollider>("Platform", Vector3(0.0f));
+    platform->size = Vector3(6.0f, 0.5f, 6.0f);
+    AddBody(&platform->gameObject(), true);
+    GameObject* crate = Make("Crate", Vector3(0.0f, 0.8f, 0.0f));
+    crate->AddComponent<BoxCollider>();
+    Rigidbody* body = AddBody(crate, false);
+    Frames(200);
+    ASSERT_TRUE(body->IsSleeping());
+    const float restingY = crate->transform().position().y;
+
+    for (int i = 1; i <= 25; ++i) {
+        platform->transform().SetPosition(Vector3(0.0f, 0.02f * static_cast<float>(i), 0.0f));
+        Frames(1);
+    }
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_GT(crate->transform().position().y, restingY + 0.3f);
+    Frames(30);
+    EXPECT_LT(glm::length(body->velocity()), 0.05f);
+    EXPECT_NEAR(crate->transform().position().y, restingY + 0.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace sky::test
