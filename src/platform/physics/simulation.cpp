@@ -92,16 +92,21 @@ std::unique_ptr<btDefaultCollisionConfiguration> NewConfiguration() {
 // rests through this one: Bullet then leaves its bounds and velocity alone and skips its pairs
 // with other resting objects, whose contacts stay as they were. One that moved is awake for the
 // step, so that it meets resting objects, and a kinematic one wakes the bodies it touches.
-void RestUnlessMoved(btCollisionObject& object, bool moved) {
+// Returns whether it is awake; the next move is counted from here.
+bool SettleForStep(Proxy& proxy) {
+    const bool moved = proxy.movedSinceStep;
+    proxy.movedSinceStep = false;
+    btCollisionObject& object = *proxy.object;
     const int state = moved ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
     if (object.getActivationState() == state) {
-        return;
+        return moved;
     }
     object.forceActivationState(state);
     if (auto* rigid = btRigidBody::upcast(&object); rigid != nullptr && !moved) {
         rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     }
+    return moved;
 }
 
 }  // namespace
@@ -878,10 +883,8 @@ void Simulation::SyncPoses(bool inStep) {
             }
         }
         if (inStep) {
-            RestUnlessMoved(*proxy.object, proxy.movedSinceStep);
             // Awake for this step: put back to rest at the next unless it moves again.
-            slot->staticAwake = proxy.movedSinceStep;
-            proxy.movedSinceStep = false;
+            slot->staticAwake = SettleForStep(proxy);
         } else {
             slot->staticAwake = slot->staticAwake || proxy.movedSinceStep;
         }
@@ -912,8 +915,7 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
             }
         }
         if (inStep) {
-            RestUnlessMoved(*rigid, record.rigid.movedSinceStep);
-            record.rigid.movedSinceStep = false;
+            SettleForStep(record.rigid);
         }
         body.velocityChanged_ = false;
         body.pendingForce_ = Vector3(0.0f);
@@ -955,8 +957,7 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
             }
         }
         if (inStep) {
-            RestUnlessMoved(*follower.object, follower.movedSinceStep);
-            follower.movedSinceStep = false;
+            SettleForStep(follower);
         }
     }
 }
