@@ -92,21 +92,16 @@ std::unique_ptr<btDefaultCollisionConfiguration> NewConfiguration() {
 // rests through this one: Bullet then leaves its bounds and velocity alone and skips its pairs
 // with other resting objects, whose contacts stay as they were. One that moved is awake for the
 // step, so that it meets resting objects, and a kinematic one wakes the bodies it touches.
-// Returns whether it is awake; the next move is counted from here.
-bool SettleForStep(Proxy& proxy) {
-    const bool moved = proxy.movedSinceStep;
-    proxy.movedSinceStep = false;
-    btCollisionObject& object = *proxy.object;
+void RestUnlessMoved(btCollisionObject& object, bool moved) {
     const int state = moved ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
     if (object.getActivationState() == state) {
-        return moved;
+        return;
     }
     object.forceActivationState(state);
     if (auto* rigid = btRigidBody::upcast(&object); rigid != nullptr && !moved) {
         rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     }
-    return moved;
 }
 
 }  // namespace
@@ -883,8 +878,10 @@ void Simulation::SyncPoses(bool inStep) {
             }
         }
         if (inStep) {
+            RestUnlessMoved(*proxy.object, proxy.movedSinceStep);
             // Awake for this step: put back to rest at the next unless it moves again.
-            slot->staticAwake = SettleForStep(proxy);
+            slot->staticAwake = proxy.movedSinceStep;
+            proxy.movedSinceStep = false;
         } else {
             slot->staticAwake = slot->staticAwake || proxy.movedSinceStep;
         }
@@ -915,7 +912,8 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
             }
         }
         if (inStep) {
-            SettleForStep(record.rigid);
+            RestUnlessMoved(*rigid, record.rigid.movedSinceStep);
+            record.rigid.movedSinceStep = false;
         }
         body.velocityChanged_ = false;
         body.pendingForce_ = Vector3(0.0f);
@@ -957,7 +955,8 @@ void Simulation::SyncBodyPose(BodyRecord& record, bool inStep) {
             }
         }
         if (inStep) {
-            SettleForStep(follower);
+            RestUnlessMoved(*follower.object, follower.movedSinceStep);
+            follower.movedSinceStep = false;
         }
     }
 }

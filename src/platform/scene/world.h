@@ -132,9 +132,6 @@ private:
     static std::size_t NextSystemType();
     template <class S>
     static std::size_t SystemType();
-    // The system if the world has one: remembered, else searched for (and then remembered).
-    template <class S>
-    S* Lookup() const;
     WorldSystem* KnownSystem(std::size_t type) const {
         return type < systemsByType_.size() ? systemsByType_[type] : nullptr;
     }
@@ -257,10 +254,31 @@ std::size_t World::SystemType() {
 }
 
 template <class S>
-S* World::Lookup() const {
+S& World::System() {
     const std::size_t type = SystemType<S>();
     if (WorldSystem* known = KnownSystem(type)) {
-        return static_cast<S*>(known);
+        return *static_cast<S*>(known);
+    }
+    for (const auto* list : {&systems_, &pendingSystems_}) {
+        for (const auto& system : *list) {
+            if (auto* typed = dynamic_cast<S*>(system.get())) {
+                RememberSystem(type, typed);
+                return *typed;
+            }
+        }
+    }
+    auto created = std::make_unique<S>(*this);
+    S& reference = *created;
+    AddSystem(std::move(created));
+    RememberSystem(type, &reference);
+    return reference;
+}
+
+template <class S>
+const S* World::FindSystem() const {
+    const std::size_t type = SystemType<S>();
+    if (const WorldSystem* known = KnownSystem(type)) {
+        return static_cast<const S*>(known);
     }
     for (const auto* list : {&systems_, &pendingSystems_}) {
         for (const auto& system : *list) {
@@ -271,23 +289,6 @@ S* World::Lookup() const {
         }
     }
     return nullptr;
-}
-
-template <class S>
-S& World::System() {
-    if (S* found = Lookup<S>()) {
-        return *found;
-    }
-    auto created = std::make_unique<S>(*this);
-    S& reference = *created;
-    AddSystem(std::move(created));
-    RememberSystem(SystemType<S>(), &reference);
-    return reference;
-}
-
-template <class S>
-const S* World::FindSystem() const {
-    return Lookup<S>();
 }
 
 }  // namespace sky
